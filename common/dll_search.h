@@ -1,4 +1,5 @@
 // Windows only: keeps the program from loading DLLs planted beside it.
+// Implemented in win32_platform.cpp.
 #pragma once
 
 // Restricts the DLL search to the system folder. Call first thing at start.

@@ -22,6 +22,19 @@ void TextAppend(Text& text, const char* zeroEnded) { TextAppend(text, zeroEnded,
 
 void TextAppend(Text& text, TextView view) { TextAppend(text, view.bytes, view.length); }
 
+void NumberText(Text& text, int32_t number) {
+  char digits[12];
+  size_t start = sizeof digits;
+  // Work on the magnitude as unsigned, so that the most negative number has one.
+  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    digits[--start] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) digits[--start] = '-';
+  TextAppend(text, digits + start, sizeof digits - start);
+}
+
 void TextClear(Text& text) {
   text.length = 0;
   if (text.bytes) text.bytes[0] = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 // A growable byte string. The bytes are always followed by a zero byte, so
 // `bytes` can go straight to the platform's "A" functions.
@@ -25,6 +26,8 @@ struct TextView {
 void TextAppend(Text& text, const char* bytes, size_t length);
 void TextAppend(Text& text, const char* zeroEnded);
 void TextAppend(Text& text, TextView view);
+// Appends the decimal text of `number`, with a "-" when negative.
+void NumberText(Text& text, int32_t number);
 void TextClear(Text& text);
 void TextRelease(Text& text);
 

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "deferred_deletion.h"
-#include "modes.h"
+#include "messages.h"
 #include "platform.h"
 #include "removal_log.h"
 #include "shell_integration.h"
@@ -35,7 +35,7 @@ static void FindInstallFolder(ShortText& installFolder) {
 void InstallProcedure() {
   ShortText installFolder;
   FindInstallFolder(installFolder);
-  ShortText logPath = Joined(installFolder.bytes, "\\REMOVE.DAT");
+  ShortText logPath = Joined(installFolder.bytes, "\\", RemovalLogName);
   bool installSucceeded = OpenRemovalLog(logPath.bytes, true);
   if (!installSucceeded) {
     // The folder is recorded by hand, with the log that lies in it.

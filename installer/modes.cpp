@@ -8,9 +8,6 @@
 #include "uninstall_launcher.h"
 #include "uninstall_worker.h"
 
-const char InstallCaption[] = "Instalace programu Ranoslov";
-const char UninstallCaption[] = "Odinstalace programu Ranoslov";
-
 static bool IsWord(const Parameter& word, const char* expected) {
   return word.length == strlen(expected) && memcmp(word.bytes, expected, word.length) == 0;
 }
@@ -36,28 +33,4 @@ void RunInstaller() {
       UninstallLauncher();
       break;
   }
-}
-
-int ShowInstallMessage(const char* text, unsigned type) {
-  return ShowMessageBox(text ? text : "", InstallCaption, type);
-}
-
-void OwnProgramPath(ShortText& path) { ProgramFileName(path.bytes, sizeof path.bytes); }
-
-void LogPathOf(const char* programPath, ShortText& logPath) {
-  Assign(logPath, programPath);
-  char* name = strrchr(logPath.bytes, '\\');
-  name = name ? name + 1 : logPath.bytes;
-  char* extension = strrchr(name, '.');
-  if (extension) *extension = 0;
-  Append(logPath, ".DAT");
-}
-
-void EndWithFileError(const char* caption, const char* message, const char* path) {
-  ShortText text;
-  Assign(text, message);
-  Append(text, path);
-  Append(text, "!");
-  ShowMessageBox(text.bytes, caption, MessageError);
-  EndProgram();
 }

@@ -1,23 +1,15 @@
-// Every platform call the installer makes. win32_platform.cpp implements them
-// with the Win32 API ("A" functions, Windows-1250 bytes unchanged); the host
-// tests link a fake instead.
+// The installer's own platform calls; those both programs make are in
+// common/platform.h. win32_platform.cpp implements them with the Win32 API
+// ("A" functions, Windows-1250 bytes unchanged); the host tests link a fake
+// instead.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-typedef uintptr_t FileHandle;   // 0: no file
-typedef uintptr_t RegistryKey;  // 0: no key
-typedef uintptr_t ComObject;    // 0: no object
-typedef uint16_t WideChar;      // one UTF-16 unit
+#include "../common/platform.h"
 
-// Message-box types and answers.
-const unsigned MessageOk = 0x00;
-const unsigned MessageYesNo = 0x04;
-const unsigned MessageError = 0x10;
-const unsigned MessageQuestion = 0x24;  // Yes and No with the question icon
-const unsigned MessageWarning = 0x30;
-const int AnswerYes = 6;
+typedef uintptr_t RegistryKey;  // 0: no key
 
 // COM result codes.
 const int32_t ResultOk = 0;
@@ -31,21 +23,6 @@ const uint32_t ErrorCallNotImplemented = 120;
 
 // --- Process
 
-// The command line the system gives for the process.
-const char* ProcessCommandLine();
-
-// Writes the running program file's full path into `buffer` (zero-ended, cut
-// to size - 1 characters) and returns its length.
-size_t ProgramFileName(char* buffer, size_t size);
-
-// A message box without owner window; returns the button pressed.
-int ShowMessageBox(const char* text, const char* caption, unsigned type);
-
-// Starts a program by its command line, not inheriting handles, in a new
-// console, with this process's environment, in `currentFolder` (this
-// process's own when null). Does not wait. False when no process started.
-bool StartProcess(const char* commandLine, const char* currentFolder);
-
 // Waits without using the processor.
 void Pause(uint32_t milliseconds);
 
@@ -58,18 +35,8 @@ void Pause(uint32_t milliseconds);
 // folder is not created. Returns 0 when it can't.
 FileHandle OpenFileForAppending(const char* path);
 
-// Opens an existing file for reading only. Returns 0 when it can't.
-FileHandle OpenFileForReading(const char* path);
-
 // Writes all `length` bytes; false on any error.
 bool WriteToFile(FileHandle file, const char* bytes, size_t length);
-
-// Reads up to `size` bytes; `read` is 0 at the end of the file. False on a
-// read error.
-bool ReadFromFile(FileHandle file, char* buffer, size_t size, size_t& read);
-
-// Closes the file, which puts every written byte into it; false on error.
-bool CloseFile(FileHandle file);
 
 bool CopyFileReplacing(const char* source, const char* destination);  // CopyFileA, fail-if-exists false
 bool DeleteFileNamed(const char* path);                               // DeleteFileA
@@ -114,21 +81,13 @@ void CloseRegistryKey(RegistryKey key);
 // RegDeleteKeyA under HKEY_LOCAL_MACHINE.
 bool DeleteMachineKey(const char* subkey);
 
-// --- The shell-link object (COM)
+// --- Shortcuts
 
-int32_t InitializeCom();  // CoInitialize(NULL)
-void UninitializeCom();   // CoUninitialize
-// CoCreateInstance of the shell link (in-process server) for IShellLinkA.
-int32_t CreateShellLink(ComObject& link);
-void ShellLinkSetPath(ComObject link, const char* path);
-void ShellLinkSetArguments(ComObject link, const char* arguments);
-void ShellLinkSetDescription(ComObject link, const char* description);       // may be null
-void ShellLinkSetIconLocation(ComObject link, const char* path, int index);  // path may be null
-// QueryInterface for IPersistFile.
-int32_t QueryPersistFile(ComObject link, ComObject& file);
-int32_t SavePersistFile(ComObject file, const WideChar* path, bool remember);
-void ReleaseComObject(ComObject object);
-
-// MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, size): the count of units
-// written with the zero, or 0 when the text does not fit.
-int ConvertToWide(const char* text, WideChar* buffer, int size);
+// Saves a shortcut file at `linkPath` through the shell-link object: the
+// target `targetPath`, `arguments` only when present (an empty text is
+// present), `description` and the icon (each may be null), and no working
+// directory. COM is started and ended within the call. Returns the COM result: ResultFail when the object can't be
+// made, lacks IPersistFile or the link path does not fit the shell's 260
+// wide characters, otherwise what saving returned.
+int32_t CreateShortcut(const char* linkPath, const char* targetPath, const char* arguments, const char* description,
+                       const char* iconPath, int iconIndex);

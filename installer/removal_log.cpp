@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "modes.h"
+#include "messages.h"
 #include "platform.h"
 #include "short_text.h"
 
@@ -11,6 +11,18 @@ static FileHandle LogFile;
 static bool LogIsOpen;
 static bool UseTypeLetters;
 static ShortText LogPath;  // named in the message when a write fails
+
+const char RemovalLogName[] = "REMOVE.DAT";
+const char LogCopyName[] = "~REMOVE.DAT";
+
+void LogPathOf(const char* programPath, ShortText& logPath) {
+  Assign(logPath, programPath);
+  char* name = strrchr(logPath.bytes, '\\');
+  name = name ? name + 1 : logPath.bytes;
+  char* extension = strrchr(name, '.');
+  if (extension) *extension = 0;
+  Append(logPath, ".DAT");
+}
 
 static const char WriteFailure[] = "CHYBA! Nelze zapsat do souboru ";
 

@@ -8,6 +8,19 @@
 // or a log that cannot be closed, ends the program at once.
 #pragma once
 
+#include "short_text.h"
+
+// The log's name in the install folder, beside "REMOVE.EXE".
+extern const char RemovalLogName[];
+// The name of the copy the uninstall launcher hands to its worker, beside
+// the worker's program copy "~REMOVE.TMP".
+extern const char LogCopyName[];
+
+// `programPath` with its extension replaced by ".DAT": the log that belongs
+// to a program file (REMOVE.EXE: REMOVE.DAT, ~REMOVE.TMP: ~REMOVE.DAT). A
+// file name without extension gets ".DAT" appended.
+void LogPathOf(const char* programPath, ShortText& logPath);
+
 // Opens the log at `path` (taken as at most 255 characters) for appending,
 // creating the file but not its folder. `useTypeLetters` says whether entries
 // carry their letter; it is set also when the open fails.

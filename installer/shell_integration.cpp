@@ -8,31 +8,6 @@
 static const char UninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 static const char ShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// Each call starts and ends its own use of COM and releases every interface
-// it obtained.
-int32_t CreateShortcut(const char* linkPath, const char* targetPath, const char* arguments, const char* description,
-                       const char* iconPath, int iconIndex) {
-  int32_t result = ResultFail;
-  InitializeCom();
-  ComObject link = 0;
-  if (CreateShellLink(link) == ResultOk) {
-    ShellLinkSetPath(link, targetPath);
-    if (arguments) ShellLinkSetArguments(link, arguments);
-    ShellLinkSetDescription(link, description);
-    ShellLinkSetIconLocation(link, iconPath, iconIndex);
-    ComObject file = 0;
-    if (QueryPersistFile(link, file) == ResultOk) {
-      WideChar widePath[WidePathSize];
-      // A link path that does not fit is not saved under a cut name.
-      if (ConvertToWide(linkPath, widePath, WidePathSize) > 0) result = SavePersistFile(file, widePath, true);
-      ReleaseComObject(file);
-    }
-  }
-  if (link) ReleaseComObject(link);
-  UninitializeCom();
-  return result;
-}
-
 bool CreateShortcutLogged(const char* linkPath, const char* targetPath, const char* arguments) {
   bool saved = CreateShortcut(linkPath, targetPath, arguments ? arguments : "", nullptr, nullptr, 0) == ResultOk;
   if (saved) LogEntry('F', linkPath);

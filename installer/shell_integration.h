@@ -1,24 +1,12 @@
-// The product in the Windows shell: shortcut files made through the
-// shell-link object, the entry in the list of installed programs, and the
-// current user's Start-menu folders.
+// The product in the Windows shell: logged shortcut files, the entry in the
+// list of installed programs, and the current user's Start-menu folders.
 #pragma once
 
 #include <stdint.h>
 
 #include "short_text.h"
 
-// Room for a shortcut's file name in UTF-16, the zero included.
-const int WidePathSize = 260;
-
-// Saves a shortcut to `targetPath` at `linkPath`. `arguments` are set only
-// when present (an empty text is present); `description` and `iconPath` may be
-// null. No working directory is set. Returns the COM result: ResultFail when
-// the object can't be made, lacks IPersistFile or the link path does not fit
-// WidePathSize, otherwise what saving returned.
-int32_t CreateShortcut(const char* linkPath, const char* targetPath, const char* arguments, const char* description,
-                       const char* iconPath, int iconIndex);
-
-// CreateShortcut with empty arguments when none are given, no description and
+// The platform's CreateShortcut with empty arguments when none are given, no description and
 // no icon; records "F" and the link path when it was saved.
 bool CreateShortcutLogged(const char* linkPath, const char* targetPath, const char* arguments);
 

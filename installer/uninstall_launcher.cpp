@@ -1,7 +1,7 @@
 #include "uninstall_launcher.h"
 
 #include "deferred_deletion.h"
-#include "modes.h"
+#include "messages.h"
 #include "platform.h"
 #include "removal_log.h"
 #include "shell_integration.h"
@@ -12,8 +12,7 @@ static_assert(LongestTemporaryFolder + sizeof "\"~REMOVE.TMP\"" - 1 + sizeof Wor
               "the command line fills a 255-character string");
 
 void UninstallLauncher() {
-  if (ShowMessageBox("Opravdu chcete odstranit program Ranoslov?", UninstallCaption, MessageQuestion) != AnswerYes)
-    return;
+  if (ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes) return;
 
   // The temporary folder ends with "\"; when the system gives none, the
   // copies go to the current folder.
@@ -27,7 +26,7 @@ void UninstallLauncher() {
   LogPathOf(ownProgram.bytes, installedLog);
   ShortText programCopy = temporaryFolder, logCopy = temporaryFolder;
   Append(programCopy, "~REMOVE.TMP");
-  Append(logCopy, "~REMOVE.DAT");
+  Append(logCopy, LogCopyName);
 
   // A folder whose names would be cut gets no copies at all.
   bool prepared = folderFits;
@@ -47,10 +46,10 @@ void UninstallLauncher() {
   Append(commandLine, "\"");
   Append(commandLine, WorkerParameter);
   if (prepared)
-    prepared = StartProcess(commandLine.bytes, Length(temporaryFolder) > 0 ? temporaryFolder.bytes : nullptr);
+    prepared = StartProgram(commandLine.bytes, Length(temporaryFolder) > 0 ? temporaryFolder.bytes : nullptr);
 
   if (prepared)
     UnregisterUninstall("Ranoslov");
   else
-    ShowMessageBox("Není možné inicializovat odinstalační program!", UninstallCaption, MessageError);
+    ShowUninstallMessage("Není možné inicializovat odinstalační program!", MessageError);
 }

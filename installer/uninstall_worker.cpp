@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 
-#include "modes.h"
+#include "../common/line_reader.h"
+#include "messages.h"
 #include "platform.h"
+#include "removal_log.h"
 #include "short_text.h"
 
 // The log's lines in file order, each cut at 255 characters. The list grows
@@ -31,53 +33,22 @@ static void ReleaseLines(LogLineList& list) {
   list = LogLineList{};
 }
 
-// Reads the open log byte by byte through a buffer.
-struct LogReader {
-  FileHandle file;
-  char buffer[512];
-  size_t next, end;
-  bool failed;
-};
-
-const int EndOfData = -1;
-const char EndOfFileMark = 26;  // Ctrl-Z
-
-static int PeekByte(LogReader& reader) {
-  if (reader.next == reader.end && !reader.failed) {
-    size_t read = 0;
-    reader.failed = !ReadFromFile(reader.file, reader.buffer, sizeof reader.buffer, read);
-    reader.next = 0;
-    reader.end = reader.failed ? 0 : read;
-  }
-  return reader.next < reader.end ? static_cast<unsigned char>(reader.buffer[reader.next]) : EndOfData;
-}
-
-// Lines end at CR, LF or CR LF; the data ends at its end or at a Ctrl-Z where
-// a line would begin. Empty lines are left out. False on a read error or when
-// memory runs out.
+// The lines in file order; empty lines are left out. False on a read error
+// or when memory runs out.
 static bool ReadLogLines(FileHandle file, LogLineList& list) {
-  LogReader reader = {};
-  reader.file = file;
-  for (;;) {
-    int c = PeekByte(reader);
-    if (c == EndOfData || c == EndOfFileMark) break;
+  LineReader reader;
+  StartLineReader(reader, file);
+  bool kept = true;
+  TextView text;
+  while (kept && NextLine(reader, text)) {
+    if (text.length == 0) continue;
     ShortText line;
-    line.bytes[0] = 0;
-    size_t length = 0;
-    while (c != EndOfData && c != '\r' && c != '\n') {
-      if (length < ShortTextLimit) line.bytes[length++] = static_cast<char>(c);
-      ++reader.next;
-      c = PeekByte(reader);
-    }
-    line.bytes[length] = 0;
-    if (c == '\r') {
-      ++reader.next;
-      c = PeekByte(reader);
-    }
-    if (c == '\n') ++reader.next;
-    if (length > 0 && !AddLine(list, line)) return false;
+    Assign(line, "");
+    AppendBytes(line, text.bytes, text.length);
+    kept = AddLine(list, line);
   }
-  return !reader.failed;
+  EndLineReader(reader);
+  return kept && !reader.failed;
 }
 
 void WaitMilliseconds(uint16_t milliseconds) { Pause(milliseconds); }
@@ -112,7 +83,7 @@ void UninstallWorker() {
     Assign(message, "CHYBA! Nenalezen soubor ");
     Append(message, logPath.bytes);
     Append(message, "!");
-    ShowMessageBox(message.bytes, UninstallCaption, MessageError);
+    ShowUninstallMessage(message.bytes, MessageError);
     return;
   }
   LogLineList list = {};
@@ -128,8 +99,8 @@ void UninstallWorker() {
   ReleaseLines(list);
 
   if (removed)
-    ShowMessageBox("Odinstalace úspěšně dokončena.", UninstallCaption, MessageOk);
+    ShowUninstallMessage("Odinstalace úspěšně dokončena.", MessageOk);
   else
-    ShowMessageBox("Odinstalace dokončena – některé soubory či složky však bohužel nebylo možno odstranit.",
-                   UninstallCaption, MessageOk);
+    ShowUninstallMessage("Odinstalace dokončena – některé soubory či složky však bohužel nebylo možno odstranit.",
+                         MessageOk);
 }

@@ -1,59 +1,21 @@
-// The installer's platform calls on Windows, and its entry point.
+// The installer's own platform calls on Windows.
 #include <windows.h>
 // The shell-link and persist-file interfaces need windows.h first.
 #include <objidl.h>
 #include <shlobj.h>
 
-#include "../common/dll_search.h"
-#include "modes.h"
 #include "platform.h"
-
-static_assert(sizeof(WCHAR) == sizeof(WideChar), "UTF-16 units");
 
 // The shell-link object and its two interfaces.
 static const GUID ShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 static const GUID ShellLinkInterface = {0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 static const GUID PersistFileInterface = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-template <typename Pointer>
-static Pointer* As(uintptr_t handle) {
-  return reinterpret_cast<Pointer*>(handle);
-}
-
 static HANDLE AsFile(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 static HKEY AsKey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
 
 // --- Process
-
-const char* ProcessCommandLine() { return GetCommandLineA(); }
-
-size_t ProgramFileName(char* buffer, size_t size) {
-  // Older systems leave a cut name without its zero.
-  GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
-  buffer[size - 1] = 0;
-  return lstrlenA(buffer);
-}
-
-int ShowMessageBox(const char* text, const char* caption, unsigned type) {
-  return MessageBoxA(nullptr, text, caption, type);
-}
-
-bool StartProcess(const char* commandLine, const char* currentFolder) {
-  STARTUPINFOA startup;
-  ZeroMemory(&startup, sizeof startup);
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process;
-  // CreateProcessA may write into the command line, so it gets a copy.
-  char writable[MAX_PATH];
-  lstrcpynA(writable, commandLine, sizeof writable);
-  BOOL started = CreateProcessA(nullptr, writable, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                                nullptr, currentFolder, &startup, &process);
-  if (!started) return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
 
 void Pause(uint32_t milliseconds) { Sleep(milliseconds); }
 
@@ -72,26 +34,11 @@ FileHandle OpenFileForAppending(const char* path) {
   return reinterpret_cast<FileHandle>(file);
 }
 
-FileHandle OpenFileForReading(const char* path) {
-  HANDLE file =
-      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
-}
-
 bool WriteToFile(FileHandle file, const char* bytes, size_t length) {
   DWORD written = 0;
   BOOL done = WriteFile(AsFile(file), bytes, static_cast<DWORD>(length), &written, nullptr);
   return done && written == length;
 }
-
-bool ReadFromFile(FileHandle file, char* buffer, size_t size, size_t& read) {
-  DWORD count = 0;
-  BOOL done = ReadFile(AsFile(file), buffer, static_cast<DWORD>(size), &count, nullptr);
-  read = count;
-  return done != FALSE;
-}
-
-bool CloseFile(FileHandle file) { return CloseHandle(AsFile(file)) != FALSE; }
 
 bool CopyFileReplacing(const char* source, const char* destination) {
   return CopyFileA(source, destination, FALSE) != FALSE;
@@ -170,51 +117,33 @@ void CloseRegistryKey(RegistryKey key) { RegCloseKey(AsKey(key)); }
 
 bool DeleteMachineKey(const char* subkey) { return RegDeleteKeyA(HKEY_LOCAL_MACHINE, subkey) == ERROR_SUCCESS; }
 
-// --- The shell-link object
+// --- Shortcuts
 
-int32_t InitializeCom() { return CoInitialize(nullptr); }
+// Room for a shortcut's file name in UTF-16, the zero included.
+static const int WidePathSize = MAX_PATH;
 
-void UninitializeCom() { CoUninitialize(); }
-
-int32_t CreateShellLink(ComObject& link) {
-  IShellLinkA* object = nullptr;
-  HRESULT result = CoCreateInstance(ShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, ShellLinkInterface,
-                                    reinterpret_cast<void**>(&object));
-  link = reinterpret_cast<ComObject>(object);
+int32_t CreateShortcut(const char* linkPath, const char* targetPath, const char* arguments, const char* description,
+                       const char* iconPath, int iconIndex) {
+  HRESULT result = E_FAIL;
+  CoInitialize(nullptr);
+  IShellLinkA* link = nullptr;
+  // Only S_OK counts as made; an object given with another code is still
+  // released.
+  if (CoCreateInstance(ShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, ShellLinkInterface,
+                       reinterpret_cast<void**>(&link)) == S_OK) {
+    link->SetPath(targetPath);
+    if (arguments) link->SetArguments(arguments);
+    link->SetDescription(description);
+    link->SetIconLocation(iconPath, iconIndex);
+    IPersistFile* file = nullptr;
+    if (link->QueryInterface(PersistFileInterface, reinterpret_cast<void**>(&file)) == S_OK) {
+      WCHAR widePath[WidePathSize];
+      // A link path that does not fit is not saved under a cut name.
+      if (MultiByteToWideChar(CP_ACP, 0, linkPath, -1, widePath, WidePathSize) > 0) result = file->Save(widePath, TRUE);
+      file->Release();
+    }
+  }
+  if (link) link->Release();
+  CoUninitialize();
   return result;
-}
-
-void ShellLinkSetPath(ComObject link, const char* path) { As<IShellLinkA>(link)->SetPath(path); }
-
-void ShellLinkSetArguments(ComObject link, const char* arguments) { As<IShellLinkA>(link)->SetArguments(arguments); }
-
-void ShellLinkSetDescription(ComObject link, const char* description) {
-  As<IShellLinkA>(link)->SetDescription(description);
-}
-
-void ShellLinkSetIconLocation(ComObject link, const char* path, int index) {
-  As<IShellLinkA>(link)->SetIconLocation(path, index);
-}
-
-int32_t QueryPersistFile(ComObject link, ComObject& file) {
-  IPersistFile* object = nullptr;
-  HRESULT result = As<IShellLinkA>(link)->QueryInterface(PersistFileInterface, reinterpret_cast<void**>(&object));
-  file = reinterpret_cast<ComObject>(object);
-  return result;
-}
-
-int32_t SavePersistFile(ComObject file, const WideChar* path, bool remember) {
-  return As<IPersistFile>(file)->Save(reinterpret_cast<LPCOLESTR>(path), remember ? TRUE : FALSE);
-}
-
-void ReleaseComObject(ComObject object) { As<IUnknown>(object)->Release(); }
-
-int ConvertToWide(const char* text, WideChar* buffer, int size) {
-  return MultiByteToWideChar(CP_ACP, 0, text, -1, reinterpret_cast<LPWSTR>(buffer), size);
-}
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  RestrictDllSearch();
-  RunInstaller();
-  return 0;
 }

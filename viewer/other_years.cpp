@@ -3,7 +3,6 @@
 #include "platform.h"
 #include "reminders.h"
 #include "run_state.h"
-#include "viewer.h"
 
 const char DownloadAddress[] = "http://www.ranoslov.cz/download/hesla.php?prog=Ranoslov&year=";
 
@@ -24,8 +23,11 @@ void YearViewerName(Text& text, int32_t year) {
 
 bool StartYearViewer() {
   if (ViewerDate.Year <= 2000) return false;
+  // A path that does not fit is cut; the start then fails.
+  char ownPath[1024];
+  ProgramFileName(ownPath, sizeof ownPath);
   Text path{};
-  TextAppend(path, ProgramDirectory(ViewOf(OwnProgramPath())));
+  TextAppend(path, ProgramDirectory(ViewOf(ownPath)));
   YearViewerName(path, ViewerDate.Year);
   if (path.length > MaxProgramPathLength) path.length = MaxProgramPathLength;
 
@@ -36,7 +38,7 @@ bool StartYearViewer() {
   TextAppend(commandLine, path.bytes, path.length);
   TextAppend(commandLine, "\" ");
   TextAppend(commandLine, ViewOf(ArgumentText));
-  bool started = StartProgram(TextBytes(commandLine));
+  bool started = StartProgram(TextBytes(commandLine), nullptr);
   TextRelease(commandLine);
   TextRelease(path);
   return started;

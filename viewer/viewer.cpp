@@ -8,37 +8,6 @@
 #include "run_state.h"
 #include "watchwords.h"
 
-ViewerDateRecord ViewerDate;
-Text ArgumentText;
-bool CombinedMode;
-WindowHandle OwnerWindow;
-Text DateCaption;
-Text WatchwordText;
-Text TeachingText;
-
-int ViewerMessage(const char* text, unsigned type) { return ShowMessageBox(OwnerWindow, text, VIEWER_TITLE, type); }
-
-void NumberText(Text& text, int32_t number) {
-  char digits[12];
-  size_t start = sizeof digits;
-  // Work on the magnitude as unsigned, so that the most negative number has one.
-  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-  do {
-    digits[--start] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (number < 0) digits[--start] = '-';
-  TextAppend(text, digits + start, sizeof digits - start);
-}
-
-void ReadToday() {
-  LocalTime now = ReadLocalTime();
-  ViewerDate.Year = now.Year;
-  ViewerDate.Month = now.Month;
-  ViewerDate.Day = now.Day;
-  ViewerDate.Weekday = now.Weekday;
-}
-
 static int DigitValue(char c, unsigned base) {
   int value = -1;
   if (c >= '0' && c <= '9')
@@ -105,16 +74,6 @@ static void BuildDateCaption() {
   NumberText(DateCaption, ViewerDate.Month);
   TextAppend(DateCaption, ".");
   if (ArgumentText.length > 0) NumberText(DateCaption, ViewerDate.Year);
-}
-
-static void ReleaseRunState() {
-  TextRelease(ArgumentText);
-  TextRelease(DateCaption);
-  TextRelease(WatchwordText);
-  TextRelease(TeachingText);
-  CombinedMode = false;
-  OwnerWindow = 0;
-  ViewerDate = ViewerDateRecord{};
 }
 
 static void ShowDay() {

@@ -25,7 +25,7 @@ add_executable(read_blocks WIN32 tests/e2e/read_blocks.cpp)
 set(E2E_PROGRAMS box_driver box_fixture one_box file_access_probe command_line_probe read_blocks)
 set_target_properties(${E2E_PROGRAMS} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${E2E_DIR}" SUFFIX ".exe")
 
-enable_testing()
+
 set(E2E_SCRIPT "${PROJECT_SOURCE_DIR}/tests/e2e/e2e.py")
 set(WINE_ENV "${PROJECT_SOURCE_DIR}/tools/wine_env.sh")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${E2E_SCRIPT}")
@@ -45,3 +45,13 @@ foreach(case IN LISTS E2E_CASES)
   # The boxes all appear in the middle of the one screen: one case at a time.
   set_tests_properties(e2e.${case} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEOUT 120)
 endforeach()
+
+# The package end to end under Wine, in a session and prefix of its own: the
+# starter, the installation, the manual's reminders, the removal.
+add_test(NAME e2e_package
+  COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/release/e2e_package.py"
+          --work "${CMAKE_BINARY_DIR}/package_e2e" --package "${PACKAGE_FILE}" --driver "$<TARGET_FILE:box_driver>"
+          --texts "${RANOSLOV_TEXTS}" --manual "${MANUAL_SOURCE}")
+set_tests_properties(e2e_package PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 300)
+
+include(tests/e2e/installer/installer_e2e.cmake)

@@ -5,7 +5,7 @@
 # Single operations of the installer's code against the real system.
 add_executable(installer_probe
   tests/e2e/installer/installer_probe.cpp
-  common/dll_search.cpp
+  common/win32_platform.cpp
   installer/win32_platform.cpp)
 target_link_libraries(installer_probe PRIVATE installer_core ole32 uuid advapi32)
 set_target_properties(installer_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/e2e" SUFFIX ".exe")

@@ -101,7 +101,8 @@ size_t ProgramFileName(char* buffer, size_t size) {
   return length;
 }
 
-int ShowMessageBox(const char* text, const char* caption, unsigned type) {
+int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned type) {
+  EXPECT_EQ(owner, 0u) << "the installer's boxes have no owner";
   Fake.boxes.push_back(ShownBox{caption, text, type});
   int answer = (type & 0xF) == MessageYesNo ? AnswerYes : 1;  // IDOK
   if (!Fake.answers.empty()) {
@@ -111,7 +112,7 @@ int ShowMessageBox(const char* text, const char* caption, unsigned type) {
   return answer;
 }
 
-bool StartProcess(const char* commandLine, const char* currentFolder) {
+bool StartProgram(const char* commandLine, const char* currentFolder) {
   EXPECT_LE(strlen(commandLine), 255u);
   Fake.started.push_back(StartedProcess{commandLine, currentFolder ? currentFolder : "(own)"});
   return Fake.startWorks;
@@ -335,97 +336,17 @@ void CloseRegistryKey(RegistryKey key) {
 
 bool DeleteMachineKey(const char* subkey) { return Fake.machineKeys.erase(subkey) != 0; }
 
-// --- The shell-link object: one link and its persist-file view at a time.
+// --- Shortcuts
 
-struct FakeLink {
-  std::string target;
-  bool hasArguments = false;
-  std::string arguments;
-};
-static FakeLink Link;
-static const ComObject LinkObject = 0x301, PersistObject = 0x302;
-
-static std::string Shown(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
-
-int32_t InitializeCom() {
-  Fake.comCalls.push_back("CoInitialize");
-  ++Fake.comDepth;
-  return ResultOk;
-}
-
-void UninitializeCom() {
-  Fake.comCalls.push_back("CoUninitialize");
-  --Fake.comDepth;
-}
-
-int32_t CreateShellLink(ComObject& link) {
-  Fake.comCalls.push_back("CoCreateInstance");
-  EXPECT_EQ(Fake.comDepth, 1) << "COM is not initialised";
-  link = 0;
-  if (Fake.createResult < 0) return Fake.createResult;
-  Link = FakeLink{};
-  link = LinkObject;
-  ++Fake.liveObjects;
-  return Fake.createResult;
-}
-
-void ShellLinkSetPath(ComObject link, const char* path) {
-  EXPECT_EQ(link, LinkObject);
-  Fake.comCalls.push_back("SetPath " + Shown(path));
-  Link.target = path;
-}
-
-void ShellLinkSetArguments(ComObject link, const char* arguments) {
-  EXPECT_EQ(link, LinkObject);
-  Fake.comCalls.push_back("SetArguments " + Shown(arguments));
-  Link.hasArguments = true;
-  Link.arguments = arguments;
-}
-
-void ShellLinkSetDescription(ComObject link, const char* description) {
-  EXPECT_EQ(link, LinkObject);
-  Fake.comCalls.push_back("SetDescription " + Shown(description));
-}
-
-void ShellLinkSetIconLocation(ComObject link, const char* path, int index) {
-  EXPECT_EQ(link, LinkObject);
-  Fake.comCalls.push_back("SetIconLocation " + Shown(path) + " " + std::to_string(index));
-}
-
-int32_t QueryPersistFile(ComObject link, ComObject& file) {
-  EXPECT_EQ(link, LinkObject);
-  Fake.comCalls.push_back("QueryInterface IPersistFile");
-  file = 0;
-  if (Fake.queryResult < 0) return Fake.queryResult;
-  file = PersistObject;
-  ++Fake.liveObjects;
-  return Fake.queryResult;
-}
-
-int32_t SavePersistFile(ComObject file, const WideChar* path, bool remember) {
-  EXPECT_EQ(file, PersistObject);
-  std::string name;
-  for (; *path; ++path) name += static_cast<char>(*path);
-  Fake.comCalls.push_back("Save \"" + name + "\"" + (remember ? " remember" : ""));
-  if (!ParentExists(name)) return static_cast<int32_t>(0x80070003);                 // the path was not found
-  if (Locked(name) || FolderExists(name)) return static_cast<int32_t>(0x80070005);  // access denied
+int32_t CreateShortcut(const char* linkPath, const char* targetPath, const char* arguments, const char* description,
+                       const char* iconPath, int iconIndex) {
+  std::string link = linkPath;
+  if (!ParentExists(link)) return static_cast<int32_t>(0x80070003);                 // the path was not found
+  if (Locked(link) || FolderExists(link)) return static_cast<int32_t>(0x80070005);  // access denied
   if (Fake.saveResult != ResultOk) return Fake.saveResult;
-  Fake.files[name] = "[shortcut] " + Link.target;
-  Fake.shortcuts[name] = SavedShortcut{Link.target, Link.hasArguments, Link.arguments};
+  Fake.files[link] = "[shortcut] " + std::string(targetPath);
+  Fake.shortcuts[link] = SavedShortcut{
+      targetPath, arguments != nullptr, arguments ? arguments : "", description != nullptr, iconPath != nullptr,
+      iconIndex};
   return ResultOk;
-}
-
-void ReleaseComObject(ComObject object) {
-  EXPECT_TRUE(object == LinkObject || object == PersistObject);
-  Fake.comCalls.push_back(object == LinkObject ? "Release IShellLinkA" : "Release IPersistFile");
-  --Fake.liveObjects;
-}
-
-// Windows-1250 bytes carried over one to one: enough to see that the name
-// arrives whole, or not at all.
-int ConvertToWide(const char* text, WideChar* buffer, int size) {
-  int needed = static_cast<int>(strlen(text)) + 1;
-  if (needed > size) return 0;
-  for (int i = 0; i < needed; ++i) buffer[i] = static_cast<unsigned char>(text[i]);
-  return needed;
 }

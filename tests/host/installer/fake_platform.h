@@ -1,5 +1,5 @@
 // The installer's platform calls, faked for host tests: an in-memory file
-// system, registry and WININIT.INI, a recorder of the shell-link calls, of
+// system, registry and WININIT.INI, a recorder of the shortcuts saved, of
 // started processes and of every box shown. Every test starts from a fresh
 // fake (InstallerTest below).
 #pragma once
@@ -42,10 +42,14 @@ struct RegistryValue {
 };
 typedef std::map<std::string, RegistryValue, NoCase> RegistryValues;
 
+// What a shortcut file holds. The installer sets no description and no icon.
 struct SavedShortcut {
   std::string target;
   bool hasArguments;
   std::string arguments;
+  bool hasDescription;
+  bool hasIcon;
+  int iconIndex;
 };
 
 struct StartedProcess {
@@ -103,12 +107,8 @@ struct FakeInstallerPlatform {
   std::vector<std::string> valuesWritten;  // names, in order
   int openKeys = 0;
 
-  std::vector<std::string> comCalls;
-  int32_t createResult = ResultOk;  // of CoCreateInstance
-  int32_t queryResult = ResultOk;   // of QueryInterface for IPersistFile
-  int32_t saveResult = ResultOk;    // of a save that can be done
+  int32_t saveResult = ResultOk;  // of a shortcut that can be saved
   std::map<std::string, SavedShortcut> shortcuts;
-  int comDepth = 0, liveObjects = 0;
 
   bool startWorks = true;
   std::vector<StartedProcess> started;

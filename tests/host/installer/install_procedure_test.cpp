@@ -51,8 +51,6 @@ class Install : public InstallerTest {
     InstallProcedure();
     EXPECT_EQ(Fake.openFiles, 0);
     EXPECT_EQ(Fake.openKeys, 0);
-    EXPECT_EQ(Fake.liveObjects, 0);
-    EXPECT_EQ(Fake.comDepth, 0);
   }
 };
 
@@ -69,7 +67,9 @@ TEST_F(Install, AFirstInstallationWithYesPlacesEverythingAndLogsNineLines) {
   for (const auto& link :
        {std::make_pair(ViewerLink, Viewer), std::make_pair(ManualLink, Manual), std::make_pair(StartupLink, Viewer)}) {
     EXPECT_EQ(Fake.shortcuts[link.first].target, link.second) << link.first;
+    EXPECT_TRUE(Fake.shortcuts[link.first].hasArguments) << link.first;
     EXPECT_EQ(Fake.shortcuts[link.first].arguments, "") << link.first;
+    EXPECT_FALSE(Fake.shortcuts[link.first].hasDescription || Fake.shortcuts[link.first].hasIcon) << link.first;
   }
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayName"].data, Zeroed("Ranoslov"));
   // Quoted, so that the system does not try "C:\Program.exe" first.
@@ -154,7 +154,7 @@ TEST_F(Install, AFolderThatCannotBeMadeShowsOnlyTheErrorAndDoesNothingElse) {
             (std::vector<ShownBox>{{Caption, "CHYBA! Nelze vytvořit složku C:\\Program Files\\Ranoslov!", 0x10}}));
   EXPECT_TRUE(Fake.machineKeys.empty());
   EXPECT_TRUE(Fake.scheduled.empty());
-  EXPECT_TRUE(Fake.comCalls.empty());
+  EXPECT_TRUE(Fake.shortcuts.empty());
   EXPECT_TRUE(FileExists(PRODUCT_VIEWER));
   EXPECT_FALSE(FolderExists(Menu));
 }
@@ -212,7 +212,7 @@ TEST_F(Install, AFailedLogWriteEndsTheProgramAtOnce) {
   // Nothing after the failed line: the manual stays, no shortcut, no
   // scheduled deletion.
   EXPECT_TRUE(FileExists(PRODUCT_MANUAL));
-  EXPECT_TRUE(Fake.comCalls.empty());
+  EXPECT_TRUE(Fake.shortcuts.empty());
   EXPECT_TRUE(Fake.scheduled.empty());
   EXPECT_EQ(Fake.openFiles, 0);
 }

@@ -38,28 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // An unquoted path with a blank shifts the parameters.
                     ModeCase{"C:\\TEMP DIR\\~REMOVE.TMP /REMOVE", UninstallLauncherMode}));
 
-struct LogPathCase {
-  std::string program;
-  std::string log;
-};
-
-class LogPathBesideTheProgram : public testing::TestWithParam<LogPathCase> {};
-
-TEST_P(LogPathBesideTheProgram, ReplacesTheExtensionOfTheFileName) {
-  ShortText log;
-  LogPathOf(GetParam().program.c_str(), log);
-  EXPECT_EQ(std::string(log.bytes), GetParam().log);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LogPathBesideTheProgram,
-    testing::Values(LogPathCase{"C:\\Program Files\\Ranoslov\\REMOVE.EXE", "C:\\Program Files\\Ranoslov\\REMOVE.DAT"},
-                    LogPathCase{"C:\\TEMP\\~REMOVE.TMP", "C:\\TEMP\\~REMOVE.DAT"},
-                    LogPathCase{"C:\\a.b\\REMOVE", "C:\\a.b\\REMOVE.DAT"},
-                    LogPathCase{"C:\\x\\a.b.c", "C:\\x\\a.b.DAT"}, LogPathCase{"REMOVE.EXE", "REMOVE.DAT"},
-                    // Cut at 255 characters, like every path of the installer.
-                    LogPathCase{"C:\\" + std::string(260, 'a') + ".EXE", "C:\\" + std::string(252, 'a')}));
-
 class Modes : public InstallerTest {};
 
 TEST_F(Modes, NoParameterAsksWhetherToRemoveTheProduct) {

@@ -189,3 +189,34 @@ TEST_F(RemovalLog, AFailedCloseEndsTheProgram) {
   CloseRemovalLog();
   EXPECT_EQ(Fake.boxes.size(), 1u);
 }
+
+struct LogPathCase {
+  std::string program;
+  std::string log;
+};
+
+class LogPathBesideTheProgram : public testing::TestWithParam<LogPathCase> {};
+
+TEST_P(LogPathBesideTheProgram, ReplacesTheExtensionOfTheFileName) {
+  ShortText log;
+  LogPathOf(GetParam().program.c_str(), log);
+  EXPECT_EQ(std::string(log.bytes), GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogPathBesideTheProgram,
+    testing::Values(LogPathCase{"C:\\Program Files\\Ranoslov\\REMOVE.EXE", "C:\\Program Files\\Ranoslov\\REMOVE.DAT"},
+                    LogPathCase{"C:\\TEMP\\~REMOVE.TMP", "C:\\TEMP\\~REMOVE.DAT"},
+                    LogPathCase{"C:\\a.b\\REMOVE", "C:\\a.b\\REMOVE.DAT"},
+                    LogPathCase{"C:\\x\\a.b.c", "C:\\x\\a.b.DAT"}, LogPathCase{"REMOVE.EXE", "REMOVE.DAT"},
+                    // Cut at 255 characters, like every path of the installer.
+                    LogPathCase{"C:\\" + std::string(260, 'a') + ".EXE", "C:\\" + std::string(252, 'a')}));
+
+// The names a log goes by pair with their programs by that rule.
+TEST(LogNames, AreThoseOfTheProgramsTheyBelongTo) {
+  ShortText log;
+  LogPathOf("C:\\Program Files\\Ranoslov\\REMOVE.EXE", log);
+  EXPECT_EQ(std::string(log.bytes), std::string("C:\\Program Files\\Ranoslov\\") + RemovalLogName);
+  LogPathOf("C:\\TEMP\\~REMOVE.TMP", log);
+  EXPECT_EQ(std::string(log.bytes), std::string("C:\\TEMP\\") + LogCopyName);
+}

@@ -1,5 +1,4 @@
-// Shortcuts through the shell-link object, the Uninstall entry and the shell
-// folders.
+// Logged shortcuts, the Uninstall entry and the shell folders.
 #include "../../../installer/shell_integration.h"
 
 #include <gtest/gtest.h>
@@ -12,72 +11,7 @@
 
 typedef std::vector<std::string> Calls;
 
-class Shortcuts : public InstallerTest {
- protected:
-  void TearDown() override {
-    // Whatever happened, COM was left as found and nothing is still held.
-    EXPECT_EQ(Fake.comDepth, 0);
-    EXPECT_EQ(Fake.liveObjects, 0);
-    InstallerTest::TearDown();
-  }
-};
-
-TEST_F(Shortcuts, EveryStepInOrderWithEverythingReleased) {
-  EXPECT_EQ(CreateShortcut("C:\\a.lnk", "C:\\b.exe", "-x", "popis", "C:\\i.ico", 3), ResultOk);
-  EXPECT_EQ(Fake.comCalls,
-            (Calls{"CoInitialize", "CoCreateInstance", "SetPath \"C:\\b.exe\"", "SetArguments \"-x\"",
-                   "SetDescription \"popis\"", "SetIconLocation \"C:\\i.ico\" 3", "QueryInterface IPersistFile",
-                   "Save \"C:\\a.lnk\" remember", "Release IPersistFile", "Release IShellLinkA", "CoUninitialize"}));
-}
-
-TEST_F(Shortcuts, AbsentArgumentsAreNotSetButAbsentDescriptionAndIconAre) {
-  EXPECT_EQ(CreateShortcut("C:\\a.lnk", "C:\\b.exe", nullptr, nullptr, nullptr, 0), ResultOk);
-  EXPECT_EQ(Fake.comCalls,
-            (Calls{"CoInitialize", "CoCreateInstance", "SetPath \"C:\\b.exe\"", "SetDescription null",
-                   "SetIconLocation null 0", "QueryInterface IPersistFile", "Save \"C:\\a.lnk\" remember",
-                   "Release IPersistFile", "Release IShellLinkA", "CoUninitialize"}));
-  EXPECT_FALSE(Fake.shortcuts["C:\\a.lnk"].hasArguments);
-}
-
-TEST_F(Shortcuts, WithoutTheObjectNothingIsSetAndCOMIsStillEnded) {
-  Fake.createResult = static_cast<int32_t>(0x80040154);  // class not registered
-  EXPECT_EQ(CreateShortcut("C:\\a.lnk", "C:\\b.exe", "", nullptr, nullptr, 0), ResultFail);
-  EXPECT_EQ(Fake.comCalls, (Calls{"CoInitialize", "CoCreateInstance", "CoUninitialize"}));
-}
-
-TEST_F(Shortcuts, OnlyExactlySOkCountsAsMadeButAnObjectGivenIsReleased) {
-  Fake.createResult = 1;  // S_FALSE
-  EXPECT_EQ(CreateShortcut("C:\\a.lnk", "C:\\b.exe", "", nullptr, nullptr, 0), ResultFail);
-  EXPECT_EQ(Fake.comCalls, (Calls{"CoInitialize", "CoCreateInstance", "Release IShellLinkA", "CoUninitialize"}));
-  EXPECT_TRUE(Fake.shortcuts.empty());
-}
-
-TEST_F(Shortcuts, WithoutIPersistFileNothingIsSaved) {
-  Fake.queryResult = static_cast<int32_t>(0x80004002);  // no such interface
-  EXPECT_EQ(CreateShortcut("C:\\a.lnk", "C:\\b.exe", "", nullptr, nullptr, 0), ResultFail);
-  EXPECT_EQ(Fake.comCalls.at(6), "QueryInterface IPersistFile");
-  EXPECT_EQ(Fake.comCalls.at(7), "Release IShellLinkA");
-  EXPECT_FALSE(FileExists("C:\\a.lnk"));
-}
-
-TEST_F(Shortcuts, TheResultOfSavingIsPassedOn) {
-  EXPECT_EQ(CreateShortcut("C:\\Chybí\\a.lnk", "C:\\b.exe", "", nullptr, nullptr, 0), static_cast<int32_t>(0x80070003));
-  Fake.saveResult = 1;  // another success code
-  EXPECT_EQ(CreateShortcut("C:\\a.lnk", "C:\\b.exe", "", nullptr, nullptr, 0), 1);
-}
-
-TEST_F(Shortcuts, ALinkPathBeyondTheWideBufferIsNotSaved) {
-  std::string fits = "C:\\" + std::string(252, 'a') + ".lnk";     // 259 characters and the zero
-  std::string tooLong = "C:\\" + std::string(253, 'a') + ".lnk";  // 260 and the zero
-  EXPECT_EQ(CreateShortcut(fits.c_str(), "C:\\b.exe", "", nullptr, nullptr, 0), ResultOk);
-  EXPECT_TRUE(FileExists(fits));
-  Fake.comCalls.clear();
-  EXPECT_EQ(CreateShortcut(tooLong.c_str(), "C:\\b.exe", "", nullptr, nullptr, 0), ResultFail);
-  EXPECT_EQ(Fake.comCalls, (Calls{"CoInitialize", "CoCreateInstance", "SetPath \"C:\\b.exe\"", "SetArguments \"\"",
-                                  "SetDescription null", "SetIconLocation null 0", "QueryInterface IPersistFile",
-                                  "Release IPersistFile", "Release IShellLinkA", "CoUninitialize"}));
-  EXPECT_EQ(Fake.shortcuts.size(), 1u);
-}
+class Shortcuts : public InstallerTest {};
 
 TEST_F(Shortcuts, TheLoggedFormSetsEmptyArgumentsAndRecordsASavedShortcut) {
   Fake.folders.insert("C:\\Program Files\\Ranoslov");
@@ -93,6 +27,11 @@ TEST_F(Shortcuts, TheLoggedFormSetsEmptyArgumentsAndRecordsASavedShortcut) {
   EXPECT_EQ(Fake.shortcuts[link].target, "C:\\Program Files\\Ranoslov\\M.RTF");
   EXPECT_TRUE(Fake.shortcuts[link].hasArguments);
   EXPECT_EQ(Fake.shortcuts[link].arguments, "");
+  EXPECT_FALSE(Fake.shortcuts[link].hasDescription || Fake.shortcuts[link].hasIcon);
+  // What another caller gives is passed on as it is.
+  Fake.saveResult = ResultOk;
+  EXPECT_TRUE(CreateShortcutLogged("C:\\z.lnk", "C:\\b.exe", "-x"));
+  EXPECT_EQ(Fake.shortcuts["C:\\z.lnk"].arguments, "-x");
 }
 
 class UninstallEntry : public InstallerTest {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../../installer/modes.h"
+#include "../../../installer/removal_log.h"
 #include "fake_platform.h"
 
 using namespace std::string_literals;

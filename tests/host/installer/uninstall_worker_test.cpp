@@ -9,6 +9,7 @@
 
 #include "../../../installer/install_procedure.h"
 #include "../../../installer/modes.h"
+#include "../../../installer/removal_log.h"
 #include "../../../installer/uninstall_launcher.h"
 #include "fake_platform.h"
 
@@ -91,24 +92,16 @@ TEST_P(LogShapes, AreUndoneAsFarAsTheyGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogShapes,
-    testing::Values(
-        LogCase{"Empty", "", {}, true},
-        LogCase{"LineEndsCrLfOrCrOrLfOrNone", "FC:\\a\rDC:\\d\nFC:\\b", {"F C:\\b", "D C:\\d", "F C:\\a"}, true},
-        LogCase{"EmptyLinesAreSkipped", "\r\n\r\nFC:\\a\r\n\n\r\n", {"F C:\\a"}, true},
-        LogCase{"MarkerAloneIsDone", "D\r\nF\r\n", {}, true},
-        LogCase{"LowerCaseMarkersFail", "fC:\\a\r\ndC:\\d\r\nFC:\\b\r\n", {"F C:\\b"}, false},
-        LogCase{"UnknownMarkerFails", "XC:\\a\r\n C:\\a\r\nC:\\b\r\n", {}, false},
-        LogCase{"AFailureDoesNotStopTheUndo",
-                "FC:\\a\r\nDC:\\d\r\nXC:\\b\r\nFC:\\b\r\n",
-                {"F C:\\b", "D C:\\d", "F C:\\a"},
-                false},
-        LogCase{"FileMarkerOnAFolderFails", "FC:\\d\r\n", {}, false},
-        LogCase{"CtrlZAtALineStartEndsTheLog",
-                "FC:\\a\r\n\x1A"
-                "FC:\\b\r\n",
-                {"F C:\\a"},
-                true},
-        LogCase{"CtrlZInsideALineIsACharacter", "FC:\\a\x1A\r\nFC:\\b\r\n", {"F C:\\b"}, true}),
+    testing::Values(LogCase{"Empty", "", {}, true},
+                    LogCase{"EmptyLinesAreSkipped", "\r\n\r\nFC:\\a\r\n\n\r\n", {"F C:\\a"}, true},
+                    LogCase{"MarkerAloneIsDone", "D\r\nF\r\n", {}, true},
+                    LogCase{"LowerCaseMarkersFail", "fC:\\a\r\ndC:\\d\r\nFC:\\b\r\n", {"F C:\\b"}, false},
+                    LogCase{"UnknownMarkerFails", "XC:\\a\r\n C:\\a\r\nC:\\b\r\n", {}, false},
+                    LogCase{"AFailureDoesNotStopTheUndo",
+                            "FC:\\a\r\nDC:\\d\r\nXC:\\b\r\nFC:\\b\r\n",
+                            {"F C:\\b", "D C:\\d", "F C:\\a"},
+                            false},
+                    LogCase{"FileMarkerOnAFolderFails", "FC:\\d\r\n", {}, false}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Worker, ALineLongerThan255CharactersGivesThePathOfItsCharacters2To255) {

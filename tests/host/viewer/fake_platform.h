@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../viewer/platform.h"
+#include "../../../viewer/platform.h"
 
 struct ShownBox {
   WindowHandle owner;
@@ -35,7 +35,8 @@ struct FakeViewerPlatform {
   std::vector<ShownBox> boxes;
   std::vector<int> answers;  // the buttons pressed, box after box; OK when none is left
 
-  bool reminderFileExists = false;
+  bool reminderFileExists = false;  // as "DIAR.TXT" in the current folder
+  std::vector<std::string> openedPaths;
   std::string reminderFile;
   size_t failReadAt = SIZE_MAX;  // a read that reaches this offset fails
   size_t largestRead = 0;        // the largest block asked for

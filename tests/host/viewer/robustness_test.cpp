@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "../../viewer/viewer.h"
+#include "../../../viewer/viewer.h"
 #include "fake_platform.h"
 
 // The outcomes a run may have: a warning alone, the download question, the

@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 FakeViewerPlatform Fake;
@@ -25,14 +27,15 @@ int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, un
 static const FileHandle ReminderFileHandle = 0xD1A;
 static size_t ReadOffset;
 
-FileHandle OpenReminderFile() {
-  if (!Fake.reminderFileExists) return 0;
+FileHandle OpenFileForReading(const char* path) {
+  Fake.openedPaths.push_back(path);
+  if (!Fake.reminderFileExists || Fake.openedPaths.back() != "DIAR.TXT") return 0;
   Fake.reminderFileOpen = true;
   ReadOffset = 0;
   return ReminderFileHandle;
 }
 
-bool ReadFileBytes(FileHandle file, char* buffer, size_t size, size_t& read) {
+bool ReadFromFile(FileHandle file, char* buffer, size_t size, size_t& read) {
   read = 0;
   if (file != ReminderFileHandle || !Fake.reminderFileOpen) return false;
   ++Fake.reads;
@@ -47,13 +50,21 @@ bool ReadFileBytes(FileHandle file, char* buffer, size_t size, size_t& read) {
   return true;
 }
 
-void CloseFile(FileHandle file) {
-  if (file == ReminderFileHandle) Fake.reminderFileOpen = false;
+bool CloseFile(FileHandle file) {
+  if (file != ReminderFileHandle || !Fake.reminderFileOpen) return false;
+  Fake.reminderFileOpen = false;
+  return true;
 }
 
-const char* OwnProgramPath() { return Fake.programPath.c_str(); }
+size_t ProgramFileName(char* buffer, size_t size) {
+  size_t length = std::min(Fake.programPath.size(), size - 1);
+  std::copy_n(Fake.programPath.data(), length, buffer);
+  buffer[length] = 0;
+  return length;
+}
 
-bool StartProgram(const char* commandLine) {
+bool StartProgram(const char* commandLine, const char* currentFolder) {
+  EXPECT_EQ(currentFolder, nullptr) << "the viewer's own current folder is passed on";
   Fake.attemptedCommandLines.push_back(commandLine);
   std::string line = commandLine;
   if (line.size() < 2 || line[0] != '"') return false;

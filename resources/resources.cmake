@@ -6,7 +6,6 @@ set(_program_resources_root "${PROJECT_SOURCE_DIR}")
 
 find_program(WRESTOOL_EXECUTABLE wrestool REQUIRED)
 find_program(ICOTOOL_EXECUTABLE icotool REQUIRED)
-enable_testing()
 
 # add_program_resources(<target>
 #   ICON <picture description, see tools/make_icon.py>
@@ -107,18 +106,8 @@ function(add_program_resources target)
             ${expected_strings} "$<TARGET_FILE:${target}>")
 endfunction()
 
-add_program_resources(viewer
-  ICON "${CMAKE_CURRENT_LIST_DIR}/viewer_icon.txt"
-  PRODUCT_NAME "${RANOSLOV_TITLE}"
-  INTERNAL_NAME "${RANOSLOV_TITLE}"
-  FILE_VERSION "27.12.2006"
-  FILE_VERSION_NUMBER 1.13.0.0
-  PRODUCT_VERSION "1.13"
-  PRODUCT_VERSION_NUMBER 1.13.0.0
-  ORIGINAL_FILENAME "${RANOSLOV_VIEWER_NAME}.EXE")
-
 # The icon maker on its own: both pictures read back by an independent reader.
 add_test(NAME release_icon_maker
   COMMAND "${Python3_EXECUTABLE}" "${_program_resources_root}/tests/release/test_icon_maker.py"
           --icotool "${ICOTOOL_EXECUTABLE}"
-          "${CMAKE_CURRENT_LIST_DIR}/viewer_icon.txt" "${CMAKE_CURRENT_LIST_DIR}/install_icon.txt")
+          "${_program_resources_dir}/viewer_icon.txt" "${_program_resources_dir}/install_icon.txt")

@@ -1,13 +1,13 @@
 // Dates of other years: the other year's viewer is started, or the viewer
 // warns or offers the download page and then shows the reminders.
-#include "../../viewer/other_years.h"
+#include "../../../viewer/other_years.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../../viewer/viewer.h"
+#include "../../../viewer/viewer.h"
 #include "fake_platform.h"
 
 static const WindowHandle Shell = 0x10010;

@@ -1,10 +1,10 @@
-#include "../../viewer/date_phrase.h"
+#include "../../../viewer/date_phrase.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../../viewer/run_state.h"
+#include "../../../viewer/run_state.h"
 
 static std::string Rest(TextView view) { return std::string(view.bytes, view.length); }
 

@@ -1,8 +1,8 @@
-#include "../../viewer/watchwords.h"
+#include "../../../viewer/watchwords.h"
 
 #include <gtest/gtest.h>
 
-#include "../../viewer/run_state.h"
+#include "../../../viewer/run_state.h"
 #include "table_texts.h"
 
 TEST(WatchwordTable, HoldsTwoTextsForEachOf372SlotsAndNothingElse) {

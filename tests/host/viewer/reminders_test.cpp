@@ -2,11 +2,10 @@
 // otherwise, today is Monday 24.12.2007 and no date is asked for.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
-#include "../../viewer/viewer.h"
+#include "../../../viewer/viewer.h"
 #include "fake_platform.h"
 
 static const LocalTime MondayChristmasEve = {2007, 12, 24, 1};
@@ -43,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Skipped lines.
         LineCase{"", {}}, LineCase{"     ", {}}, LineCase{"; Vánoce", {}}, LineCase{"   ; Vánoce", {}},
+        LineCase{"  \x1A", {Box("[uzel na kapesníku]", "\x1A")}},
         LineCase{"\t; x", {Box("[uzel na kapesníku]", "\t; x")}},
         // Undated reminders.
         LineCase{"Zavolat mámě", {Box("[uzel na kapesníku]", "Zavolat mámě")}},
@@ -81,42 +81,13 @@ TEST(Reminders, EveryWeekdayHasItsName) {
             std::vector<ShownBox>{Box("Středa", "24.12. Vánoce")});
 }
 
-struct FileCase {
-  std::string file;
-  std::vector<std::string> texts;  // undated reminders, in order
-};
-
-class ReminderFiles : public testing::TestWithParam<FileCase> {};
-
-TEST_P(ReminderFiles, SplitIntoLinesAtEveryKindOfLineEnd) {
-  std::vector<ShownBox> expected;
-  for (const std::string& text : GetParam().texts) expected.push_back(Box("[uzel na kapesníku]", text));
-  EXPECT_EQ(Reminders(GetParam().file), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ReminderFiles,
-                         testing::Values(FileCase{"", {}}, FileCase{"x", {"x"}},
-                                         FileCase{"x\r\ny\rz\nw", {"x", "y", "z", "w"}},
-                                         FileCase{"x\r\r\ny\n\rz", {"x", "y", "z"}}, FileCase{"\r\n\n\r", {}},
-                                         // Ctrl-Z ends the file only at the start of a line.
-                                         FileCase{"\x1A"
-                                                  "x",
-                                                  {}},
-                                         FileCase{"x\n\x1A"
-                                                  "y\nz",
-                                                  {"x"}},
-                                         FileCase{"x\r\n\x1A", {"x"}},
-                                         FileCase{"x\x1A"
-                                                  "y",
-                                                  {"x\x1A"
-                                                   "y"}},
-                                         FileCase{"  \x1A", {"\x1A"}}));
-
 TEST(Reminders, WithoutTheFileNothingIsShown) {
   ResetFake();
   Fake.today = MondayChristmasEve;
   RunViewer();
   EXPECT_EQ(Fake.boxes.size(), 2u);
+  // Looked for by its name alone: in the current folder.
+  EXPECT_EQ(Fake.openedPaths, std::vector<std::string>{"DIAR.TXT"});
 }
 
 TEST(Reminders, AreReadInLargeBlocks) {
@@ -168,22 +139,4 @@ TEST(Reminders, AreNotShownAfterAnInvalidPhrase) {
   Fake.commandLine = "RS7.EXE abc";
   RunViewer();
   EXPECT_EQ(Fake.boxes.size(), 1u);
-}
-
-// Lines of every length, with bytes on both sides of CR and LF in value, end
-// where a plain byte-by-byte reading ends them, wherever they fall against
-// word and block boundaries.
-TEST(Reminders, LinesEndAtEveryLineEndWhereverTheyFall) {
-  const char filler[] = {'x', '\t', '\x0E', '\x0C', '\x80', '\xFF', '\x8D', '\x8A', ';', 'z'};
-  const char* const ends[] = {"\n", "\r", "\r\n"};
-  std::mt19937 random(13);
-  std::string file;
-  std::vector<ShownBox> expected;
-  while (file.size() < 200000) {
-    std::string text = "x";  // undated, and never taken for a weekday
-    for (size_t n = random() % 40; n > 0; --n) text += filler[random() % sizeof filler];
-    file += text + ends[random() % 3];
-    expected.push_back(Box("[uzel na kapesníku]", text));
-  }
-  EXPECT_EQ(Reminders(file), expected);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../viewer/watchwords.h"
+#include "../../../viewer/watchwords.h"
 
 inline std::vector<std::string> TableTexts() {
   std::vector<std::string> texts;

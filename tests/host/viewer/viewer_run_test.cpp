@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../viewer/viewer.h"
+#include "../../../viewer/viewer.h"
 #include "fake_platform.h"
 #include "table_texts.h"
 
@@ -154,23 +154,3 @@ TEST(ViewerRun, ThousandsOfParametersFormOnePhrase) {
   for (int i = 0; i < 3000; ++i) parameters += " x";
   EXPECT_EQ(RunWith(parameters), TwoBoxes("24.12.2007", 12, 24));
 }
-
-struct NumberTextCase {
-  int32_t number;
-  std::string text;
-};
-
-class NumberTextCases : public testing::TestWithParam<NumberTextCase> {};
-
-TEST_P(NumberTextCases, WritesDecimalWithoutLeadingZeros) {
-  Text text{};
-  TextAppend(text, "x");
-  NumberText(text, GetParam().number);
-  EXPECT_EQ(TextBytes(text), "x" + GetParam().text);
-  TextRelease(text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCases,
-                         testing::Values(NumberTextCase{0, "0"}, NumberTextCase{7, "7"}, NumberTextCase{2007, "2007"},
-                                         NumberTextCase{-5, "-5"}, NumberTextCase{2147483647, "2147483647"},
-                                         NumberTextCase{INT32_MIN, "-2147483648"}));

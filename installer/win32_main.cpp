@@ -1,0 +1,11 @@
+// The installer's entry point on Windows.
+#include <windows.h>
+
+#include "../common/dll_search.h"
+#include "modes.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  RestrictDllSearch();
+  RunInstaller();
+  return 0;
+}
