@@ -108,7 +108,7 @@ class VerseLookup(unittest.TestCase):
         path = os.path.join(tempfile.mkdtemp(), 'verses.tsv')
         with open(path, 'w', encoding='utf-8') as out:
             out.write(FIXTURE)
-        cls.books = make_source.load_verses(path)
+        cls.books = make_source.load_verses(path, None)
 
     def test_texts_by_printed_numbers(self):
         cases = [
@@ -191,10 +191,10 @@ book\tabbrev\tname\ttestament\tchapter\tverse\tprinted\ttext
 
 class Corrections(unittest.TestCase):
 
-    def test_each_correction_changes_only_blanks_and_punctuation(self):
+    def test_each_correction_changes_only_blanks_punctuation_and_case(self):
         for number, reference, wrong, right in make_source.read_corrections(make_source.CORRECTIONS):
             with self.subTest(line=number):
-                self.assertEqual(re.sub(r'[\W_]', '', wrong), re.sub(r'[\W_]', '', right))
+                self.assertEqual(re.sub(r'[\W_]', '', wrong).lower(), re.sub(r'[\W_]', '', right).lower())
 
     def test_each_correction_fits_its_verse_in_the_data(self):
         books = make_source.load_verses(VERSES)
