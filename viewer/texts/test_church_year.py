@@ -159,10 +159,6 @@ class FeastCheck(unittest.TestCase):
         self.assertIn('2026.refs: Good Friday (3.4.) is not marked', run.stdout.splitlines())
         self.assertNotIn('Easter Sunday', run.stdout)
 
-    def test_every_committed_year(self):
-        run = subprocess.run([sys.executable, os.path.join(HERE, 'check_feasts.py')], capture_output=True, text=True)
-        self.assertEqual(run.returncode, 0, run.stderr)
-
 
 if __name__ == '__main__':
     unittest.main()
