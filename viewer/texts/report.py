@@ -155,10 +155,10 @@ def main(argv):
         books = make_source.load_verses(verses)
         numbers = book_numbers(verses)
         editions = {}
-        for path in sorted(set(make_source.year_files() + refs)):
-            days, errors = make_source.read_refs(path)
-            if errors:
-                raise SystemExit('\n'.join(errors))
+        # The editions beside this script, a given REFS in place of its year's;
+        # a refs file's own faults are reported where it is built, not here.
+        for path in make_source.year_files() + refs:
+            days, _ = make_source.read_refs(path)
             editions[build_table.year_of(path)] = [(build_table.date_text(*date), first, second)
                                                    for _, date, first, second in days]
         for index, path in enumerate(refs):
