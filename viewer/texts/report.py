@@ -123,6 +123,14 @@ def repeated_verses(texts):
     return repeated
 
 
+def readable(reference):
+    """Whether a reference names verses (its book and verses may still be wrong)."""
+    try:
+        return bool(verses_of(reference))
+    except (AttributeError, ValueError):
+        return False
+
+
 def same_pairs(editions):
     """Days whose pair is another edition's pair of the same date, given
     {year: [(date, first reference, second reference)]}: both texts share a
@@ -160,7 +168,8 @@ def main(argv):
         for path in make_source.year_files() + refs:
             days, _ = make_source.read_refs(path)
             editions[build_table.year_of(path)] = [(build_table.date_text(*date), first, second)
-                                                   for _, date, first, second in days]
+                                                   for _, date, first, second in days
+                                                   if readable(first) and readable(second)]
         for index, path in enumerate(refs):
             if len(refs) > 1:
                 sys.stdout.write('%s== %d ==\n\n' % ('\n' if index else '', build_table.year_of(path)))
