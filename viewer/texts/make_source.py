@@ -47,8 +47,8 @@ ALWAYS_CAPITAL = frozenset('''
     Pán Pána Pánu Pánem Pane Duch Ducha Duchu Duchem Kristus Krista Kristu Kristem Kriste
     Ježíš Ježíše Ježíšovi Ježíšem'''.split())
 WORD = re.compile(r'[^\W\d_]+')
-# A capitalised word inside a sentence: after a word, a comma or a semicolon.
-INNER_CAPITAL = re.compile(r'[^\W\d_][,;]? +([^\W\d_a-zà-ž][^\W\d_]*)')
+# A word inside a sentence: after a word, a comma or a semicolon.
+INNER_WORD = re.compile(r'(?<=[^\W\d_])[,;]? +([^\W\d_]+)')
 CORRECTIONS = os.path.join(HERE, 'corrections.tsv')
 TESTAMENTS = ('SZ', 'NZ')
 ORDINALS = ('first', 'second')
@@ -137,7 +137,7 @@ def load_verses(path, corrections=CORRECTIONS):
             if row['printed']:
                 chapter, verse = (int(number) for number in row['printed'].split(':'))
             books.lower_words.update(word for word in WORD.findall(row['text']) if word[0].islower())
-            books.inner_capitals.update(INNER_CAPITAL.findall(row['text']))
+            books.inner_capitals.update(word for word in INNER_WORD.findall(row['text']) if word[0].isupper())
             pieces = VERSE_MARK.split(row['text'].strip())
             book.add(chapter, verse, pieces[0], len(pieces) == 1)
             for index in range(1, len(pieces), 3):

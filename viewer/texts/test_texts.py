@@ -163,6 +163,8 @@ book\tabbrev\tname\ttestament\tchapter\tverse\tprinted\ttext
 19\tŽ\tŽalmy\tSZ\t1\t7\t\t(A to v pravdě.)
 19\tŽ\tŽalmy\tSZ\t1\t8\t\tA konec:
 19\tŽ\tŽalmy\tSZ\t1\t9\t\tA nový počátek, a hle.
+19\tŽ\tŽalmy\tSZ\t1\t10\t\tŽidé se radují, a Židé zpívají;
+19\tŽ\tŽalmy\tSZ\t1\t11\t\tŽidé jdou.
 """
 
     @classmethod
@@ -183,6 +185,7 @@ book\tabbrev\tname\ttestament\tchapter\tverse\tprinted\ttext
             ('Ž 1,8-9', 'A konec: A nový počátek, a hle.'),  # after a colon
             ('Ž 1,1.3', 'Chval, duše má, Izrael doufá, a Izrael se raduje,'),
             ('Ž 1,2', 'A nezapomínej, Izraeli;'),  # the text's own first verse
+            ('Ž 1,10-11', 'Židé se radují, a Židé zpívají; Židé jdou.'),  # a name with a capital outside ASCII
         ]
         for reference, body in cases:
             with self.subTest(reference):
