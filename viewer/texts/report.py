@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Prints the figures of a year's texts, for a reviewer of the selection.
 
-Usage: report.py [REFS [VERSES]]
-Defaults, beside this script: 2007.refs, bkr.tsv.
+Usage: report.py [YEAR... | REFS [VERSES]]
+Without YEAR or REFS: every <year>.refs beside this script, each under a
+heading with its year; YEAR stands for <YEAR>.refs beside this script.
+VERSES defaults to bkr.tsv beside this script.
 
 The figures: texts per testament, part of the Bible and book; the lengths
 (Windows-1250 bytes, reference included, as the viewer's table holds them)
 and their distribution; the longest texts and the longest day shown in one
-box; and every verse used more than once in the year. Exit status 1 when a
-verse is used twice or the references are refused, else 0.
+box; and every verse used more than once in the year. Then, across the
+editions of every <year>.refs beside this script and REFS, each day whose
+pair is the same as the same date's pair in another edition: the first texts
+share a verse and so do the second texts. Exit status 1 when a verse is used
+twice, a pair repeats another edition's, or the references are refused.
 """
 import csv
 import os
+import re
 import sys
 
 import build_table
@@ -98,6 +104,15 @@ def report(texts, numbers, out):
     out.write('  Longest day in one box: %s, %d bytes (%s, %s)\n' %
               (first[0], length(first[3]) + 2 + length(second[3]), first[2], second[2]))
 
+    repeated = repeated_verses(texts)
+    out.write('\nVerses: %d, used more than once: %s\n' %
+              (len({verse for _, _, reference, _ in texts for verse in verses_of(reference)}),
+               '; '.join(repeated) if repeated else 'none'))
+    return len(repeated)
+
+
+def repeated_verses(texts):
+    """["Ž 23,1 on 1.1. and 5.3."] for every verse used more than once."""
     seen, repeated = {}, []
     for date, _, reference, _ in texts:
         for verse in verses_of(reference):
@@ -105,22 +120,67 @@ def report(texts, numbers, out):
                 repeated.append('%s %d,%d on %s and %s' % (verse + (seen[verse], date)))
             else:
                 seen[verse] = date
-    out.write('\nVerses: %d, used more than once: %s\n' %
-              (len(seen), '; '.join(repeated) if repeated else 'none'))
-    return len(repeated)
+    return repeated
+
+
+def readable(reference):
+    """Whether a reference names verses (its book and verses may still be wrong)."""
+    try:
+        return bool(verses_of(reference))
+    except (AttributeError, ValueError):
+        return False
+
+
+def same_pairs(editions):
+    """Days whose pair is another edition's pair of the same date, given
+    {year: [(date, first reference, second reference)]}: both texts share a
+    verse with the other edition's texts of that date."""
+    found = []
+    years = sorted(editions)
+    pairs = {year: {date: (set(verses_of(first)), set(verses_of(second))) for date, first, second in editions[year]}
+             for year in years}
+    for index, year in enumerate(years):
+        for other in years[index + 1:]:
+            for date, first, second in editions[year]:
+                there = pairs[other].get(date)
+                if there and pairs[year][date][0] & there[0] and pairs[year][date][1] & there[1]:
+                    other_refs = next((f, s) for d, f, s in editions[other] if d == date)
+                    found.append('%s: %d %s, %s and %d %s, %s' % (date, year, first, second, other, *other_refs))
+    return found
 
 
 def main(argv):
     here = make_source.HERE
-    refs = argv[1] if len(argv) > 1 else os.path.join(here, '2007.refs')
-    verses = argv[2] if len(argv) > 2 else os.path.join(here, 'bkr.tsv')
+    args = argv[1:]
+    verses = os.path.join(here, 'bkr.tsv')
+    if args and not all(re.fullmatch(r'[0-9]{4}', arg) for arg in args):
+        refs = [args[0]]
+        verses = args[1] if len(args) > 1 else verses
+    else:
+        refs = [os.path.join(here, arg + '.refs') for arg in args] or make_source.year_files()
+    failed = False
     try:
         books = make_source.load_verses(verses)
-        texts = year_texts(refs, books)
         numbers = book_numbers(verses)
-    except (build_table.SourceError, OSError) as error:
+        editions = {}
+        # The editions beside this script, a given REFS in place of its year's;
+        # a refs file's own faults are reported where it is built, not here.
+        for path in make_source.year_files() + refs:
+            days, _ = make_source.read_refs(path)
+            editions[build_table.year_of(path)] = [(build_table.date_text(*date), first, second)
+                                                   for _, date, first, second in days
+                                                   if readable(first) and readable(second)]
+        for index, path in enumerate(refs):
+            if len(refs) > 1:
+                sys.stdout.write('%s== %d ==\n\n' % ('\n' if index else '', build_table.year_of(path)))
+            failed = report(year_texts(path, books), numbers, sys.stdout) or failed
+    except (build_table.SourceError, OSError, ValueError) as error:
         raise SystemExit(str(error))
-    return 1 if report(texts, numbers, sys.stdout) else 0
+    same = same_pairs(editions)
+    if len(editions) > 1:
+        sys.stdout.write('\nEditions: %s; the same pair on the same date: %s\n' %
+                         (', '.join(str(year) for year in sorted(editions)), '; '.join(same) if same else 'none'))
+    return 1 if failed or same else 0
 
 
 if __name__ == '__main__':

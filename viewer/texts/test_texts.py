@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""The committed texts: the converter accepts them in the table layout, each
-text is exactly the verses its reference names, and make_source.py finds
-verses by their printed numbers and refuses bad references."""
+"""The committed texts of every year: the converter accepts them in the table
+layout, each text is exactly the verses its reference names; make_source.py
+finds verses by their printed numbers, starts a verse continuing a sentence
+in lower case, applies the corrections and refuses bad references; a leap
+year's refs are accepted; report.py finds verses used twice and pairs the
+same as another edition's."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -11,12 +15,15 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import build_table  # noqa: E402
 import make_source  # noqa: E402
+import report  # noqa: E402
 from test_build_table import slot, table_texts  # noqa: E402
 
 SOURCE = os.path.join(HERE, '2007.txt')
 REFS = os.path.join(HERE, '2007.refs')
 VERSES = os.path.join(HERE, 'bkr.tsv')
+YEARS = [os.path.basename(path)[:4] for path in make_source.year_files()]
 
 
 def source_days(path):
@@ -29,24 +36,28 @@ def source_days(path):
 
 class CommittedSource(unittest.TestCase):
 
-    def test_the_converter_accepts_it_in_the_table_layout(self):
-        output = os.path.join(tempfile.mkdtemp(), 'table.cpp')
-        run = subprocess.run([sys.executable, os.path.join(HERE, 'build_table.py'), SOURCE, output],
-                             capture_output=True, text=True)
-        self.assertEqual(run.returncode, 0, run.stderr)
-        with open(output, encoding='ascii') as cpp:
-            texts = table_texts(cpp.read())
-        self.assertEqual(len(texts), 744)
-        missing = [(2, 29), (2, 30), (2, 31), (4, 31), (6, 31), (9, 31), (11, 31)]
-        self.assertEqual([index for index, text in enumerate(texts) if not text],
-                         sorted(2 * slot(*date) + half for date in missing for half in (0, 1)))
-        size = sum(len(text) + 1 for text in texts)
-        self.assertTrue(79000 <= size < 80000, size)
-        days = source_days(SOURCE)
-        for date, first in [('1.1.', 0), ('1.3.', 124), ('31.12.', 742)]:
-            with self.subTest(date=date):
-                expected = [text[:text.rindex(' ')] + '\xa0' + text[text.rindex(' ') + 1:] for text in days[date]]
-                self.assertEqual([texts[first], texts[first + 1]], [text.encode('cp1250') for text in expected])
+    def test_the_converter_accepts_each_year_in_the_table_layout(self):
+        self.assertIn('2007', YEARS)
+        for year in YEARS:
+            with self.subTest(year=year):
+                source = os.path.join(HERE, year + '.txt')
+                output = os.path.join(tempfile.mkdtemp(), 'table.cpp')
+                run = subprocess.run([sys.executable, os.path.join(HERE, 'build_table.py'), source, output],
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                with open(output, encoding='ascii') as cpp:
+                    texts = table_texts(cpp.read())
+                self.assertEqual(len(texts), 744)
+                days = source_days(source)
+                dates = build_table.days_of(int(year))
+                self.assertEqual(len(days), len(dates))
+                for month in range(1, 13):
+                    for day in range(1, 32):
+                        expected = [b'', b'']
+                        if (month, day) in dates:
+                            expected = [build_table.encode_text(text) for text in days['%d.%d.' % (day, month)]]
+                        first = 2 * slot(month, day)
+                        self.assertEqual(texts[first:first + 2], expected, '%d.%d.%s' % (day, month, year))
 
     def test_it_is_what_make_source_gives_from_the_refs(self):
         run = subprocess.run([sys.executable, os.path.join(HERE, 'make_source.py'), '--check'],
@@ -97,7 +108,7 @@ class VerseLookup(unittest.TestCase):
         path = os.path.join(tempfile.mkdtemp(), 'verses.tsv')
         with open(path, 'w', encoding='utf-8') as out:
             out.write(FIXTURE)
-        cls.books = make_source.load_verses(path)
+        cls.books = make_source.load_verses(path, None)
 
     def test_texts_by_printed_numbers(self):
         cases = [
@@ -135,6 +146,152 @@ class VerseLookup(unittest.TestCase):
                 with self.assertRaises(ValueError) as raised:
                     make_source.watchword(self.books, reference)
                 self.assertIn(words, str(raised.exception))
+
+
+class ContinuedSentence(unittest.TestCase):
+    """A verse after one ending in "," or ";" starts in lower case, except
+    for names and the words the translation always capitalises."""
+
+    FIXTURE = """\
+book\tabbrev\tname\ttestament\tchapter\tverse\tprinted\ttext
+19\tŽ\tŽalmy\tSZ\t1\t1\t\tChval, duše má,
+19\tŽ\tŽalmy\tSZ\t1\t2\t\tA nezapomínej, Izraeli;
+19\tŽ\tŽalmy\tSZ\t1\t3\t\tIzrael doufá, a Izrael se raduje,
+19\tŽ\tŽalmy\tSZ\t1\t4\t\tHospodin jest dobrý,
+19\tŽ\tŽalmy\tSZ\t1\t5\t\tVykupujíce čas.
+19\tŽ\tŽalmy\tSZ\t1\t6\t\tA pravil: Pán jest blízko,
+19\tŽ\tŽalmy\tSZ\t1\t7\t\t(A to v pravdě.)
+19\tŽ\tŽalmy\tSZ\t1\t8\t\tA konec:
+19\tŽ\tŽalmy\tSZ\t1\t9\t\tA nový počátek, a hle.
+19\tŽ\tŽalmy\tSZ\t1\t10\t\tŽidé se radují, a Židé zpívají;
+19\tŽ\tŽalmy\tSZ\t1\t11\t\tŽidé jdou.
+"""
+
+    @classmethod
+    def setUpClass(cls):
+        path = os.path.join(tempfile.mkdtemp(), 'verses.tsv')
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write(cls.FIXTURE)
+        cls.books = make_source.load_verses(path, None)
+
+    def test_the_first_letter_of_a_continuing_verse(self):
+        cases = [
+            ('Ž 1,1-2', 'Chval, duše má, a nezapomínej, Izraeli;'),  # a word the data has in lower case
+            ('Ž 1,2-3', 'A nezapomínej, Izraeli; Izrael doufá, a Izrael se raduje,'),  # a name
+            ('Ž 1,3-4', 'Izrael doufá, a Izrael se raduje, Hospodin jest dobrý,'),  # always capitalised
+            ('Ž 1,4-5', 'Hospodin jest dobrý, vykupujíce čas.'),  # never inside a sentence: not a name
+            ('Ž 1,5-6', 'Vykupujíce čas. A pravil: Pán jest blízko,'),  # a new sentence
+            ('Ž 1,6-7', 'A pravil: Pán jest blízko, [A to v pravdě.]'),  # no letter first
+            ('Ž 1,8-9', 'A konec: A nový počátek, a hle.'),  # after a colon
+            ('Ž 1,1.3', 'Chval, duše má, Izrael doufá, a Izrael se raduje,'),
+            ('Ž 1,2', 'A nezapomínej, Izraeli;'),  # the text's own first verse
+            ('Ž 1,10-11', 'Židé se radují, a Židé zpívají; Židé jdou.'),  # a name with a capital outside ASCII
+        ]
+        for reference, body in cases:
+            with self.subTest(reference):
+                self.assertEqual(make_source.watchword(self.books, reference), '%s (%s)' % (body, reference))
+
+
+class Corrections(unittest.TestCase):
+
+    def test_each_correction_changes_only_blanks_punctuation_and_case(self):
+        for number, reference, wrong, right in make_source.read_corrections(make_source.CORRECTIONS):
+            with self.subTest(line=number):
+                self.assertEqual(re.sub(r'[\W_]', '', wrong).lower(), re.sub(r'[\W_]', '', right).lower())
+
+    def test_each_correction_fits_its_verse_in_the_data(self):
+        books = make_source.load_verses(VERSES)
+        uncorrected = make_source.load_verses(VERSES, None)
+        for number, reference, wrong, right in make_source.read_corrections(make_source.CORRECTIONS):
+            with self.subTest(line=number, reference=reference):
+                text = make_source.watchword(books, reference)
+                self.assertIn(right, text)
+                self.assertEqual(text.replace(right, wrong, 1), make_source.watchword(uncorrected, reference))
+
+    def test_a_correction_that_does_not_fit_is_refused(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        listed = os.path.join(folder, 'corrections.tsv')
+        verses = os.path.join(folder, 'verses.tsv')
+        with open(verses, 'w', encoding='utf-8') as out:
+            out.write(FIXTURE)
+        cases = [
+            ('Mt 5,3\tchudí,duchem\tchudí, duchem\n', 'does not occur once in the verse'),
+            ('Mt 5,3\tchudí\n', 'corrections.tsv:1: expected reference'),
+            ('Mt 5,3-4\tchudí duchem\tchudí  duchem\n', "corrections.tsv:1: 'Mt 5,3-4' is not one verse"),
+        ]
+        for line, words in cases:
+            with self.subTest(line):
+                with open(listed, 'w', encoding='utf-8') as out:
+                    out.write(line)
+                with self.assertRaises(ValueError) as raised:
+                    make_source.watchword(make_source.load_verses(verses, listed), 'Mt 5,3')
+                self.assertIn(words, str(raised.exception))
+
+
+class LeapYear(unittest.TestCase):
+    """A 366-day year's refs give a source the converter accepts, 29.2. filled."""
+
+    def test_a_leap_year_from_refs_to_table(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        with open(REFS, encoding='utf-8') as refs:
+            lines = refs.read().split('\n')
+        at = next(index for index, line in enumerate(lines) if line.startswith('28.2.\t'))
+        lines.insert(at + 1, '29.2.\tŽ 1,1\tMt 5,3')
+        refs_path = os.path.join(folder, '2028.refs')
+        with open(refs_path, 'w', encoding='utf-8') as out:
+            out.write('\n'.join(lines))
+        source = os.path.join(folder, '2028.txt')
+        run = subprocess.run([sys.executable, os.path.join(HERE, 'make_source.py'), refs_path],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(source_days(source)['29.2.'][1].endswith('(Mt 5,3)'))
+        output = os.path.join(folder, 'table.cpp')
+        run = subprocess.run([sys.executable, os.path.join(HERE, 'build_table.py'), source, output],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(output, encoding='ascii') as cpp:
+            texts = table_texts(cpp.read())
+        self.assertTrue(texts[2 * slot(2, 29) + 1].endswith(b'(Mt\xa05,3)'))
+
+        del lines[at + 1]
+        with open(refs_path, 'w', encoding='utf-8') as out:
+            out.write('\n'.join(lines))
+        run = subprocess.run([sys.executable, os.path.join(HERE, 'make_source.py'), refs_path],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn('missing 29.2. before 1.3.', run.stderr)
+
+
+class Repeats(unittest.TestCase):
+
+    def test_verses_used_twice_in_a_year(self):
+        cases = [
+            ([('1.1.', 'Ž 23,1'), ('1.1.', 'J 10,11'), ('2.1.', 'Ž 23,2-3')], []),
+            ([('1.1.', 'Ž 23,1-2'), ('2.1.', 'Ž 23,2')], ['Ž 23,2 on 1.1. and 2.1.']),
+            ([('1.1.', 'Ž 23,1'), ('2.1.', 'Ž 24,1'), ('3.1.', 'Ž 22,1.4.23')], []),
+            ([('1.1.', 'Ž 23,1.3'), ('5.3.', 'Ž 23,2-3')], ['Ž 23,3 on 1.1. and 5.3.']),
+        ]
+        for texts, repeated in cases:
+            with self.subTest(texts):
+                self.assertEqual(report.repeated_verses([(date, None, ref, None) for date, ref in texts]), repeated)
+
+    def test_the_same_pair_on_the_same_date_in_two_editions(self):
+        cases = [
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 23,1', 'J 10,11')]},
+             ['1.1.: 2007 Ž 23,1, J 10,11 and 2026 Ž 23,1, J 10,11']),
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 23,1-2', 'J 10,11-12')]},
+             ['1.1.: 2007 Ž 23,1, J 10,11 and 2026 Ž 23,1-2, J 10,11-12']),
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 23,1', 'J 10,14')]}, []),
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('2.1.', 'Ž 23,1', 'J 10,11')]}, []),
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 24,1', 'J 10,11')],
+              2027: [('1.1.', 'Ž 24,1', 'J 10,11')]},
+             ['1.1.: 2026 Ž 24,1, J 10,11 and 2027 Ž 24,1, J 10,11']),
+        ]
+        for editions, found in cases:
+            with self.subTest(editions):
+                self.assertEqual(report.same_pairs(editions), found)
 
 
 class BadRefs(unittest.TestCase):
