@@ -16,7 +16,12 @@
 // `x"y z"` gives `x"y` and `z"`.
 //
 // The first word is the program as it was named when started; callers skip it
-// with SkipProgramName. Each parameter keeps at most 255 characters.
+// with SkipProgramName. One exception: a command line that begins with the
+// program's own full path unquoted, compared without regard to letter case,
+// has that path as its program name. Programs that start another without
+// quoting a path with blanks ("C:\Program Files\Ranoslov\RS7.EXE  1.1.2007")
+// give such lines, and splitting at the first blank would take "C:\Program"
+// for the program. Each parameter keeps at most 255 characters.
 #pragma once
 
 #include <stddef.h>
@@ -33,4 +38,5 @@ struct Parameter {
 bool NextParameter(const char*& cursor, Parameter& word);
 
 // The position right after the program name, where the parameters begin.
-const char* SkipProgramName(const char* commandLine);
+// `ownPath` is the running program file's full path.
+const char* SkipProgramName(const char* commandLine, const char* ownPath);

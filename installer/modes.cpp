@@ -4,6 +4,7 @@
 
 #include "../common/command_line.h"
 #include "install_procedure.h"
+#include "messages.h"
 #include "platform.h"
 #include "uninstall_launcher.h"
 #include "uninstall_worker.h"
@@ -12,8 +13,8 @@ static bool IsWord(const Parameter& word, const char* expected) {
   return word.length == strlen(expected) && memcmp(word.bytes, expected, word.length) == 0;
 }
 
-InstallMode ChooseInstallMode(const char* commandLine) {
-  const char* cursor = SkipProgramName(commandLine);
+InstallMode ChooseInstallMode(const char* commandLine, const char* ownPath) {
+  const char* cursor = SkipProgramName(commandLine, ownPath);
   Parameter first;
   NextParameter(cursor, first);
   if (IsWord(first, "/INSTALL")) return InstallProcedureMode;
@@ -22,7 +23,9 @@ InstallMode ChooseInstallMode(const char* commandLine) {
 }
 
 void RunInstaller() {
-  switch (ChooseInstallMode(ProcessCommandLine())) {
+  ShortText ownPath;
+  OwnProgramPath(ownPath);
+  switch (ChooseInstallMode(ProcessCommandLine(), ownPath.bytes)) {
     case InstallProcedureMode:
       InstallProcedure();
       break;

@@ -43,7 +43,9 @@ static int32_t OwnerNumber(const char* rest) {
 }
 
 static void ExamineParameters() {
-  const char* cursor = SkipProgramName(ProcessCommandLine());
+  char ownPath[1024];
+  ProgramFileName(ownPath, sizeof ownPath);
+  const char* cursor = SkipProgramName(ProcessCommandLine(), ownPath);
   Parameter word;
   while (NextParameter(cursor, word)) {
     if (word.bytes[0] == '@') {

@@ -25,7 +25,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char folder[MAX_PATH * 2];
   Write(file, folder, GetCurrentDirectoryA(sizeof folder, folder));
   Write(file, "\n", 1);
-  const char* cursor = SkipProgramName(commandLine);
+  char ownPath[MAX_PATH * 2];
+  GetModuleFileNameA(nullptr, ownPath, sizeof ownPath);
+  const char* cursor = SkipProgramName(commandLine, ownPath);
   Parameter word;
   while (NextParameter(cursor, word)) {
     Write(file, "word:", 5);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-static std::vector<std::string> Parameters(const char* commandLine) {
+static std::vector<std::string> Parameters(const char* commandLine, const char* ownPath = "C:\\Ranoslov\\RS7.EXE") {
   std::vector<std::string> words;
-  const char* cursor = SkipProgramName(commandLine);
+  const char* cursor = SkipProgramName(commandLine, ownPath);
   Parameter word;
   while (NextParameter(cursor, word)) words.emplace_back(word.bytes, word.length);
   return words;
@@ -51,4 +51,55 @@ TEST(CommandLineSplit, CutsEachParameterAfter255Characters) {
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0], std::string(255, 'a'));
   EXPECT_EQ(words[1], "b");
+}
+
+// The program's own full path at the start of the line, unquoted, is the
+// program name even where it holds blanks; any other start splits as usual.
+struct OwnPathCase {
+  const char* name;
+  const char* commandLine;
+  std::vector<std::string> parameters;
+};
+
+static void PrintTo(const OwnPathCase& c, std::ostream* out) { *out << c.name; }
+
+class UnquotedOwnPath : public testing::TestWithParam<OwnPathCase> {};
+
+static const char OwnPath[] = "C:\\Program Files\\Ranoslov\\RS7.EXE";
+
+TEST_P(UnquotedOwnPath, IsTheProgramName) {
+  EXPECT_EQ(Parameters(GetParam().commandLine, OwnPath), GetParam().parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnquotedOwnPath,
+    testing::Values(
+        OwnPathCase{
+            "AsEditionsBeforeTheQuotingStartedOthers", "C:\\Program Files\\Ranoslov\\RS7.EXE  1.1.2007", {"1.1.2007"}},
+        OwnPathCase{"LetterCaseAside", "c:\\PROGRAM FILES\\ranoslov\\rs7.exe +", {"+"}},
+        OwnPathCase{"TabAfterThePath", "C:\\Program Files\\Ranoslov\\RS7.EXE\t24.12.", {"24.12."}},
+        OwnPathCase{"PathAlone", "C:\\Program Files\\Ranoslov\\RS7.EXE", {}},
+        OwnPathCase{"QuotedAsUsual", "\"C:\\Program Files\\Ranoslov\\RS7.EXE\" 1.1.2007", {"1.1.2007"}},
+        // Only the whole path: a longer name that begins with it is split as before.
+        OwnPathCase{"LongerName", "C:\\Program Files\\Ranoslov\\RS7.EXEX 1.1.", {"Files\\Ranoslov\\RS7.EXEX", "1.1."}},
+        OwnPathCase{
+            "AnotherProgram", "C:\\Program Files\\Ranoslov\\RS8.EXE 1.1.", {"Files\\Ranoslov\\RS8.EXE", "1.1."}},
+        OwnPathCase{"ShortName", "RS7.EXE 1.1.2007", {"1.1.2007"}}));
+
+TEST(UnquotedOwnPath, FoldsWindows1250CapitalsAndKeepsOtherCharactersExact) {
+  EXPECT_EQ(Parameters("C:\\\xC8ESK\xC9\\RS7.EXE x", "C:\\\xE8esk\xE9\\RS7.EXE"), std::vector<std::string>{"x"});
+  EXPECT_EQ(Parameters("C:\\\x8A\x8E\\RS7.EXE x", "C:\\\x9A\x9E\\RS7.EXE"), std::vector<std::string>{"x"});
+  // "\x81" and four digits: a character of another script, the same only as itself.
+  EXPECT_EQ(Parameters("C:\\A \x81"
+                       "041F\\RS7.EXE x",
+                       "C:\\A \x81"
+                       "041F\\RS7.EXE"),
+            std::vector<std::string>{"x"});
+  EXPECT_EQ(Parameters("C:\\A \x81"
+                       "041F\\RS7.EXE x",
+                       "C:\\A \x81"
+                       "043F\\RS7.EXE"),
+            (std::vector<std::string>{"\x81"
+                                      "041F\\RS7.EXE",
+                                      "x"}));
 }

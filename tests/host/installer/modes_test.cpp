@@ -14,7 +14,9 @@ struct ModeCase {
 class ModeChoice : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeChoice, LooksOnlyAtTheFirstParameterExactly) {
-  EXPECT_EQ(ChooseInstallMode(GetParam().commandLine.c_str()), GetParam().mode) << GetParam().commandLine;
+  EXPECT_EQ(ChooseInstallMode(GetParam().commandLine.c_str(), "C:\\Program Files\\Ranoslov\\REMOVE.EXE"),
+            GetParam().mode)
+      << GetParam().commandLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(

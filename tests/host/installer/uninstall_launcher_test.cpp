@@ -74,7 +74,7 @@ TEST_F(Launcher, AWorkerInAFolderWithBlanksStillGetsRemoveFirst) {
   ASSERT_EQ(Fake.started.size(), 1u);
   EXPECT_EQ(Fake.started[0].commandLine,
             "\"C:\\Documents and Settings\\Jan\\Local Settings\\Temp\\~REMOVE.TMP\" /REMOVE");
-  EXPECT_EQ(ChooseInstallMode(Fake.started[0].commandLine.c_str()), UninstallWorkerMode);
+  EXPECT_EQ(ChooseInstallMode(Fake.started[0].commandLine.c_str(), "C:\\TEMP\\~REMOVE.TMP"), UninstallWorkerMode);
 }
 
 TEST_F(Launcher, WithoutALogBesideItNothingIsStartedButTheProgramCopyIsScheduled) {
