@@ -2,7 +2,7 @@
 # reads and answers every message box they show.
 set(E2E_DIR "${CMAKE_BINARY_DIR}/e2e")
 
-add_executable(box_driver tests/e2e/box_driver.cpp)
+add_executable(box_driver tests/e2e/box_driver.cpp tests/e2e/box_driver_extras.cpp)
 target_compile_definitions(box_driver PRIVATE UNICODE _UNICODE)
 target_link_options(box_driver PRIVATE -municode)
 target_link_libraries(box_driver PRIVATE gdi32 user32 psapi ntdll)
