@@ -10,7 +10,3 @@ set_target_properties(viewer PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 include(viewer/resources/resources.cmake)
-# Only the 64-bit programs run under Wine on this machine's kernel.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  include(tests/e2e/e2e.cmake)
-endif()

@@ -37,8 +37,3 @@ if(WIN32)
 else()
   add_subdirectory("${PROJECT_SOURCE_DIR}/tests/host/installer" "${CMAKE_BINARY_DIR}/tests/host/installer")
 endif()
-
-# Only the 64-bit programs run under Wine on this machine's kernel.
-if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  include(tests/e2e/installer/installer_e2e.cmake)
-endif()

@@ -61,14 +61,3 @@ if(TARGET installer AND TARGET viewer)
             --packer "${_manual_dir}/make_package.py" "${PACKAGE_FILE}" ${_package_members})
   set_tests_properties(release_package PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
-
-# The package end to end under Wine, in a session and prefix of its own: the
-# starter, the installation, the manual's reminders, the removal. Only the
-# 64-bit programs run under Wine here.
-if(TARGET installer AND TARGET viewer AND TARGET box_driver)
-  add_test(NAME e2e_package
-    COMMAND "${Python3_EXECUTABLE}" "${_manual_tests}/e2e_package.py"
-            --work "${CMAKE_BINARY_DIR}/package_e2e" --package "${PACKAGE_FILE}" --driver "$<TARGET_FILE:box_driver>"
-            --texts "${RANOSLOV_TEXTS}" --manual "${MANUAL_SOURCE}")
-  set_tests_properties(e2e_package PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 300)
-endif()

@@ -1,37 +1,29 @@
 #!/usr/bin/env python3
 """The distribution zip end to end under Wine, as a user meets it.
 
-    e2e_package.py --work DIR --package ZIP --driver BOX_DRIVER.EXE --texts TEXTS --manual MANUAL.TXT
+    package_e2e.py --build DIR --manual-source MANUAL.TXT run package
 
-In a Wine session of its own with a fresh prefix (in DIR): the package is
-unpacked into a folder whose path holds blanks and Czech letters; its starter,
-run by the command interpreter from another folder, starts the installer,
-which installs; the installation is checked (files, removal log, shortcuts,
-Uninstall entry); the installed viewer shows the manual's example reminders
-as the manual says; the system's uninstaller runs the registered uninstall
-command, which removes everything again; after a restart the files left for
-it are gone too, and only the user's reminders remain. The box driver follows
-every process started, so each box is checked with the program that shows it.
+In a Wine session of its own with a fresh prefix (in DIR/package_e2e): the
+package is unpacked into a folder whose path holds blanks and Czech letters;
+its starter, run by the command interpreter from another folder, starts the
+installer, which installs; the installation is checked (files, removal log,
+shortcuts, Uninstall entry); the installed viewer shows the manual's example
+reminders as the manual says; the system's uninstaller runs the registered
+uninstall command, which removes everything again; after a restart the files
+left for it are gone too, and only the user's reminders remain. The box
+driver follows every process started, so each box is checked with the
+program that shows it.
 """
-import argparse
 import contextlib
 import fcntl
-import io
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import zipfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from e2e import Failure, check, check_run, cp, day_texts, show, split  # noqa: E402
+from e2e import day_texts, viewer_box
+from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, main
 
-WINE_ENV = os.path.join(ROOT, "tools", "wine_env.sh")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ranoslov"
-SESSION_MANAGER_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 SHELL_FOLDERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 INSTALL_CAPTION = "Instalace programu Ranoslov"
 UNINSTALL_CAPTION = "Odinstalace programu Ranoslov"
@@ -64,6 +56,7 @@ def one_run_at_a_time(work):
     """Holds the work folder for this run. Another run in the same folder
     would remove the prefix under this run's session before its session start
     waits for this one; it waits here instead. The lock goes with the process."""
+    os.makedirs(work, exist_ok=True)
     with open(os.path.join(work, "run.lock"), "w") as lock:
         try:
             fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -71,117 +64,6 @@ def one_run_at_a_time(work):
             print("waiting for another run in %s" % work, flush=True)
             fcntl.flock(lock, fcntl.LOCK_EX)
         yield
-
-
-class Session:
-    """A Wine session in its own folder, with a prefix made anew."""
-
-    def __init__(self, work):
-        self.work = work
-        self.drive = os.path.join(work, "wine", "prefix", "drive_c")
-
-    def start(self):
-        shutil.rmtree(os.path.join(self.work, "wine", "prefix"), ignore_errors=True)
-        subprocess.run([WINE_ENV, "start", self.work], check=True, timeout=300, stdin=subprocess.DEVNULL)
-
-    def stop(self):
-        subprocess.run([WINE_ENV, "stop", self.work], timeout=120, stdin=subprocess.DEVNULL)
-
-    def restart(self):
-        """As a restart of Windows: every process ends, the session starts
-        again on the same prefix and does what was left for the next start."""
-        self.stop()
-        subprocess.run([WINE_ENV, "start", self.work], check=True, timeout=300, stdin=subprocess.DEVNULL)
-
-    def host_path(self, windows_path):
-        check(windows_path[:3].upper() == "C:\\", "not on drive C: %s" % windows_path)
-        return os.path.join(self.drive, *windows_path[3:].split("\\"))
-
-    def run(self, limit, *command, date=None, encoding="utf-8"):
-        """A command in the session; its output as text. Output goes to a file:
-        a Wine process it starts could hold a pipe open after it ends."""
-        dated = ["--date", date] if date else []
-        with tempfile.TemporaryFile() as out:
-            code = subprocess.run([WINE_ENV, "run", self.work, str(limit), *dated, "wine", *command], stdout=out,
-                                  stdin=subprocess.DEVNULL, timeout=limit + 15).returncode
-            out.seek(0)
-            return code, out.read().decode(encoding, "replace")
-
-    def drive_boxes(self, driver, folder, program, parameters="", answers=None, date=None, follow=False):
-        """The box driver on a program (and with `follow` on every process it
-        starts); its records and exit code."""
-        options = ["--cwd", folder] + (["--answers", answers] if answers else []) + \
-            (["--follow-children"] if follow else [])
-        code, output = self.run(90, driver, *options, program, *([parameters] if parameters else []), date=date)
-        records = []
-        for line in output.splitlines():
-            try:
-                records.append(json.loads(line))
-            except ValueError:
-                records.append({"event": "noise", "line": line})
-        return records, code
-
-    def registry(self, key, value=None):
-        """The lines of "reg query" for a key (and value), or None when absent.
-        Its output is in the OEM code page of the Czech locale."""
-        code, output = self.run(60, "reg", "query", key, *(["/v", value] if value else []), encoding="cp852")
-        return output.splitlines() if code == 0 else None
-
-    def registry_value(self, key, value, default=None):
-        """The data of a value as "reg query" shows it; `default` when the
-        value is absent, if given."""
-        for line in self.registry(key, value) or []:
-            parts = line.strip().split("    ")
-            if len(parts) == 3 and parts[0] == value:
-                return parts[2]
-        if default is None:
-            raise Failure("no value %s in %s" % (value, key))
-        return default
-
-    def deletions_at_restart(self):
-        """The files to be deleted at the next start of Windows."""
-        value = self.registry_value(SESSION_MANAGER_KEY, "PendingFileRenameOperations", "")
-        if not value:
-            return []
-        # Pairs of existing and new name; a deletion has an empty new name.
-        names = value.split("\\0")
-        names += [""] * (len(names) % 2)
-        pairs = list(zip(names[0::2], names[1::2]))
-        check(all(old.startswith("\\??\\") and not new for old, new in pairs), "not deletions: %s" % pairs)
-        return sorted(old[4:] for old, _ in pairs)
-
-    def temporary_folder(self):
-        code, output = self.run(60, "cmd", "/c", "echo %TMP%")
-        check(code == 0, "cannot ask for the temporary folder")
-        return output.strip().rstrip("\\")
-
-
-def box(caption, text, buttons, icon):
-    return (cp(caption), cp(text), "none", buttons, icon)
-
-
-def check_followed(records, code, boxes, chain):
-    """check_run on the records of a followed run. boxes: (image name, box)
-    each, the program that shows it and the box; chain: the image names of the
-    processes that show them, each started by the one before it (the first by
-    the started program), each started once and ended with exit code 0.
-    Other processes (the system's own) are let be."""
-    for record in records:
-        print(show(record))
-    kept, processes = split(records, "process", "process_exit")
-    with contextlib.redirect_stdout(io.StringIO()):  # printed above, in order
-        check_run(kept, code, [expected for _, expected in boxes])
-    started = [r for r in processes if r["event"] == "process"]
-    ended = {r["pid"]: r["code"] for r in processes if r["event"] == "process_exit"}
-    parent, pids = kept[0]["pid"], {}
-    for image in chain:
-        found = [r["pid"] for r in started if r["image_utf8"] == image and r["parent_pid"] == parent]
-        check(len(found) == 1, "%s started %d times by process %d" % (image, len(found), parent))
-        parent = pids[image] = found[0]
-        check(ended.get(parent) == 0, "%s ended with exit code %s" % (image, ended.get(parent)))
-    for number, ((image, _), record) in enumerate(zip(boxes, kept[1:-1]), 1):
-        check(record["pid"] == pids[image],
-              "box %d shown by %s instead of %s" % (number, record["process_utf8"], image))
 
 
 def manual_example(manual):
@@ -201,176 +83,133 @@ def manual_example(manual):
     return found[0]
 
 
-def lnk_info(path):
-    return subprocess.run(["lnkinfo", path], capture_output=True, text=True, check=True).stdout
-
-
-def check_shortcut(path, target):
-    check(os.path.isfile(path), "no shortcut %s" % path)
-    info = lnk_info(path)
-    check("Local path\t\t\t: %s\n" % target in info, "%s does not point to %s:\n%s" % (path, target, info))
-    # No working directory: the manual tells the user to fill one in.
-    check("working directory" not in info.lower(), "%s sets a working directory:\n%s" % (path, info))
-
-
-def install(session, args):
+def install(session, package):
     """The user unpacks the package and runs its starter. The command
     interpreter runs it from another folder; the starter starts the installer
     in the package's folder, which takes its files from there."""
-    folder = session.host_path(PACKAGE_FOLDER)
+    folder = session.host(PACKAGE_FOLDER)
     os.makedirs(folder)
-    with zipfile.ZipFile(args.package) as archive:
+    with zipfile.ZipFile(package) as archive:
         archive.extractall(folder)
-    records, code = session.drive_boxes(args.driver, "C:\\windows", COMMAND_INTERPRETER,
-                                        '/c "%s\\INSTALUJ.BAT"' % PACKAGE_FOLDER, answers="yes,ok", follow=True)
-    check_followed(records, code, [
-        ("INSTALL.EXE", box(INSTALL_CAPTION, "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?",
-                            ["yes", "no"], "none")),
-        ("INSTALL.EXE", box(INSTALL_CAPTION, "Instalace úspěšně dokončena.", ["ok"], "none")),
-    ], ["INSTALL.EXE"])
+    run = session.drive(COMMAND_INTERPRETER, '/c "%s\\INSTALUJ.BAT"' % PACKAGE_FOLDER, ["yes", "ok"], "C:\\windows",
+                        ["--follow-children"], limit=90)
+    check_boxes(*run, [
+        Box(INSTALL_CAPTION, "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?", ("yes", "no"),
+            process="INSTALL.EXE"),
+        Box(INSTALL_CAPTION, "Instalace úspěšně dokončena.", process="INSTALL.EXE"),
+    ], chain=["INSTALL.EXE"])
 
 
-def check_installation(session, args):
-    with zipfile.ZipFile(args.package) as archive:
+def check_installation(session, package, viewer, manual):
+    with zipfile.ZipFile(package) as archive:
         shipped = {name: archive.read(name) for name in archive.namelist()}
-    installed = session.host_path(INSTALL_FOLDER)
-    names = sorted(os.listdir(installed))
-    check(names == ["REMOVE.DAT", "REMOVE.EXE", "RS7.EXE", "RS7.RTF"], "installed: %s" % names)
-    for name, shipped_name in [("RS7.EXE", "RS7.EXE"), ("RS7.RTF", "RS7.RTF"), ("REMOVE.EXE", "INSTALL.EXE")]:
+    installed = session.host(INSTALL_FOLDER)
+    check_equal(sorted(os.listdir(installed)), sorted(["REMOVE.DAT", "REMOVE.EXE", viewer, manual]), "installed")
+    for name, shipped_name in [(viewer, viewer), (manual, manual), ("REMOVE.EXE", "INSTALL.EXE")]:
         with open(os.path.join(installed, name), "rb") as f:
             check(f.read() == shipped[shipped_name], "%s differs from the package's %s" % (name, shipped_name))
-    left = sorted(os.listdir(session.host_path(PACKAGE_FOLDER)))
-    check(left == ["INSTALL.EXE", "INSTALUJ.BAT"], "left in the package's folder: %s" % left)
+    check_equal(sorted(os.listdir(session.host(PACKAGE_FOLDER))), ["INSTALL.EXE", "INSTALUJ.BAT"],
+                "left in the package's folder")
 
-    programs = session.registry_value(SHELL_FOLDERS_KEY, "Programs")
-    startup = session.registry_value(SHELL_FOLDERS_KEY, "Startup")
-    menu = programs + "\\Ranoslov"
-    expected_log = [
-        "D" + INSTALL_FOLDER,
-        "F" + INSTALL_FOLDER + "\\REMOVE.DAT",
-        "F" + INSTALL_FOLDER + "\\REMOVE.EXE",
-        "F" + INSTALL_FOLDER + "\\RS7.EXE",
-        "F" + INSTALL_FOLDER + "\\RS7.RTF",
+    folders = session.registry(SHELL_FOLDERS_KEY)
+    menu, startup = folders["Programs"] + "\\Ranoslov", folders["StartUp"]
+    expected_log = ["D" + INSTALL_FOLDER] + ["F" + INSTALL_FOLDER + "\\" + name for name in
+                                             ("REMOVE.DAT", "REMOVE.EXE", viewer, manual)] + [
         "D" + menu,
         "F" + menu + "\\ Ranoslov.lnk",
         "F" + menu + "\\Něco jako manuál.lnk",
         "F" + startup + "\\Ranoslov.lnk",
     ]
     with open(os.path.join(installed, "REMOVE.DAT"), "rb") as f:
-        log = f.read()
-    check(log == cp("".join(line + "\r\n" for line in expected_log)), "REMOVE.DAT holds %r" % log)
+        check_equal(f.read(), cp("".join(line + "\r\n" for line in expected_log)), "REMOVE.DAT")
 
-    check_shortcut(session.host_path(menu + "\\ Ranoslov.lnk"), INSTALL_FOLDER + "\\RS7.EXE")
-    check_shortcut(session.host_path(menu + "\\Něco jako manuál.lnk"), INSTALL_FOLDER + "\\RS7.RTF")
-    check_shortcut(session.host_path(startup + "\\Ranoslov.lnk"), INSTALL_FOLDER + "\\RS7.EXE")
+    check_shortcut(session.host(menu + "\\ Ranoslov.lnk"), INSTALL_FOLDER + "\\" + viewer)
+    check_shortcut(session.host(menu + "\\Něco jako manuál.lnk"), INSTALL_FOLDER + "\\" + manual)
+    check_shortcut(session.host(startup + "\\Ranoslov.lnk"), INSTALL_FOLDER + "\\" + viewer)
 
-    check(session.registry_value(UNINSTALL_KEY, "DisplayName") == "Ranoslov", "DisplayName")
-    uninstall = session.registry_value(UNINSTALL_KEY, "UninstallString")
-    check(uninstall.strip('"') == INSTALL_FOLDER + "\\REMOVE.EXE", "UninstallString %r" % uninstall)
-    for value in ("NoModify", "NoRepair"):
-        check(session.registry_value(UNINSTALL_KEY, value) == "0x1", value)
+    check_equal(session.registry(UNINSTALL_KEY), {"DisplayName": "Ranoslov", "NoModify": 1, "NoRepair": 1,
+                                                  "UninstallString": '"%s\\REMOVE.EXE"' % INSTALL_FOLDER},
+                "the Uninstall entry")
     # The installer in the package's folder goes at the next start of Windows.
-    pending = session.deletions_at_restart()
-    check(pending == [PACKAGE_FOLDER + "\\INSTALL.EXE"], "to be deleted at restart: %s" % pending)
+    check_equal(session.pending_deletions(), [PACKAGE_FOLDER + "\\INSTALL.EXE"], "to be deleted at restart")
     return menu, startup
 
 
-def viewer_shows_the_manuals_reminders(session, args):
+def viewer_shows_the_manuals_reminders(session, args, viewer):
     """The installed viewer, started in the reminders' folder, with the
     manual's example as DIAR.TXT: the boxes the manual promises."""
-    example = manual_example(args.manual)
+    example = manual_example(args.manual_source)
     check(sorted(example) == sorted(MANUAL_EXAMPLE_BOXES),
           "the manual's example changed: update MANUAL_EXAMPLE_BOXES from %s" % example)
-    folder = session.host_path(REMINDER_FOLDER)
+    folder = session.host(REMINDER_FOLDER)
     os.makedirs(folder)
     reminders = cp("".join(line + "\r\n" for line in example))
     with open(os.path.join(folder, "DIAR.TXT"), "wb") as f:
         f.write(reminders)
-    first, second = day_texts(args.texts, 24, 12)
-    expected = [(cp("Hesla 24.12. SZ"), first, "shell", ["ok"], "none"),
-                (cp("Hesla 24.12. NZ"), second, "shell", ["ok"], "none")]
-    for line in example:
-        if MANUAL_EXAMPLE_BOXES[line]:
-            caption, text = MANUAL_EXAMPLE_BOXES[line]
-            expected.append((cp(caption), cp(text), "shell", ["ok"], "none"))
-    records, code = session.drive_boxes(args.driver, REMINDER_FOLDER, INSTALL_FOLDER + "\\RS7.EXE", date=REMINDER_DAY)
-    check_run(records, code, expected)
+    first, second = day_texts(args.programs["texts"], 24, 12)
+    expected = [viewer_box("Hesla 24.12. SZ", first), viewer_box("Hesla 24.12. NZ", second)]
+    expected += [viewer_box(*MANUAL_EXAMPLE_BOXES[line]) for line in example if MANUAL_EXAMPLE_BOXES[line]]
+    check_boxes(*session.drive(INSTALL_FOLDER + "\\" + viewer, folder=REMINDER_FOLDER, date=REMINDER_DAY, limit=90),
+                expected)
     return reminders
 
 
 def only_the_reminders_left(session, reminders):
-    names = os.listdir(session.host_path(REMINDER_FOLDER))
-    check(names == ["DIAR.TXT"], "in the reminders' folder: %s" % names)
-    with open(os.path.join(session.host_path(REMINDER_FOLDER), "DIAR.TXT"), "rb") as f:
+    check_equal(os.listdir(session.host(REMINDER_FOLDER)), ["DIAR.TXT"], "in the reminders' folder")
+    with open(os.path.join(session.host(REMINDER_FOLDER), "DIAR.TXT"), "rb") as f:
         check(f.read() == reminders, "DIAR.TXT was changed")
 
 
-def remove(session, args, menu, startup, reminders):
+def remove(session, menu, startup, reminders):
     """The system's uninstaller runs the registered uninstall command: the
     launcher asks, hands over to its copy in the temporary folder and ends;
     the worker removes everything and reports."""
-    records, code = session.drive_boxes(args.driver, "C:\\windows", SYSTEM_UNINSTALLER, "--remove Ranoslov",
-                                        answers="yes,ok", follow=True)
-    check_followed(records, code, [
-        ("REMOVE.EXE", box(UNINSTALL_CAPTION, "Opravdu chcete odstranit program Ranoslov?", ["yes", "no"], "question")),
-        ("~REMOVE.TMP", box(UNINSTALL_CAPTION, "Odinstalace úspěšně dokončena.", ["ok"], "none")),
-    ], ["REMOVE.EXE", "~REMOVE.TMP"])
-    removed = [INSTALL_FOLDER, menu, startup + "\\Ranoslov.lnk"]
-    left = [path for path in removed if os.path.lexists(session.host_path(path))]
+    run = session.drive(SYSTEM_UNINSTALLER, "--remove Ranoslov", ["yes", "ok"], "C:\\windows", ["--follow-children"],
+                        limit=90)
+    check_boxes(*run, [
+        Box(UNINSTALL_CAPTION, "Opravdu chcete odstranit program Ranoslov?", ("yes", "no"), "question",
+            process="REMOVE.EXE"),
+        Box(UNINSTALL_CAPTION, "Odinstalace úspěšně dokončena.", process="~REMOVE.TMP"),
+    ], chain=["REMOVE.EXE", "~REMOVE.TMP"])
+    left = [path for path in (INSTALL_FOLDER, menu, startup + "\\Ranoslov.lnk") if os.path.lexists(session.host(path))]
     check(not left, "not removed: %s" % left)
     check(session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
     only_the_reminders_left(session, reminders)
 
     # The worker's copies and the installer in the package's folder go at
     # the next start of Windows.
-    temporary = session.temporary_folder()
+    code, output = session.run(60, "wine", "cmd", "/c", "echo %TMP%")
+    check(code == 0, "cannot ask for the temporary folder")
+    temporary = output.decode("utf-8", "replace").strip().rstrip("\\")
     deferred = sorted([PACKAGE_FOLDER + "\\INSTALL.EXE", temporary + "\\~REMOVE.TMP", temporary + "\\~REMOVE.DAT"])
-    pending = session.deletions_at_restart()
-    check(pending == deferred, "to be deleted at restart: %s instead of %s" % (pending, deferred))
-    check(all(os.path.isfile(session.host_path(path)) for path in deferred), "files to be deleted are missing")
+    check_equal(session.pending_deletions(), deferred, "to be deleted at restart")
+    check(all(os.path.isfile(session.host(path)) for path in deferred), "files to be deleted are missing")
     session.restart()
-    left = [path for path in deferred if os.path.lexists(session.host_path(path))]
+    left = [path for path in deferred if os.path.lexists(session.host(path))]
     check(not left, "not deleted at restart: %s" % left)
-    check(session.deletions_at_restart() == [], "deletions still pending after the restart")
-    left = os.listdir(session.host_path(PACKAGE_FOLDER))
-    check(left == ["INSTALUJ.BAT"], "left in the package's folder: %s" % left)
+    check_equal(session.pending_deletions(), [], "deletions pending after the restart")
+    check_equal(os.listdir(session.host(PACKAGE_FOLDER)), ["INSTALUJ.BAT"], "left in the package's folder")
     only_the_reminders_left(session, reminders)
 
 
-def run(session, args):
-    """The whole course in a fresh session; 0 when it passed."""
-    try:
-        session.start()
-        print("== installing with the starter")
-        install(session, args)
-        print("== the installation")
-        menu, startup = check_installation(session, args)
-        print("== the manual's reminders")
-        reminders = viewer_shows_the_manuals_reminders(session, args)
-        print("== removing, and restarting")
-        remove(session, args, menu, startup, reminders)
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    finally:
-        session.stop()
-    print("passed")
-    return 0
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    for option in ("work", "package", "driver", "texts", "manual"):
-        parser.add_argument("--" + option, required=True)
-    args = parser.parse_args()
-    args.work = os.path.abspath(args.work)
-    os.makedirs(args.work, exist_ok=True)
-    # The driver runs from the host's folders (drive Z:).
-    args.driver = "Z:" + os.path.abspath(args.driver).replace("/", "\\")
-    session = Session(args.work)
-    with one_run_at_a_time(args.work):
-        return run(session, args)
+def whole_course(args):
+    package = args.programs["package"]
+    viewer, manual = os.path.basename(args.programs["viewer"]), os.path.basename(args.programs["manual"])
+    session = Session(args.build, os.path.join(args.build, "package_e2e"))
+    with one_run_at_a_time(session.folder):
+        try:
+            session.start()
+            print("== installing with the starter")
+            install(session, package)
+            print("== the installation")
+            menu, startup = check_installation(session, package, viewer, manual)
+            print("== the manual's reminders")
+            reminders = viewer_shows_the_manuals_reminders(session, args, viewer)
+            print("== removing, and restarting")
+            remove(session, menu, startup, reminders)
+        finally:
+            session.stop()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main({"package": whole_course}, lambda case, args: case(args), options=("manual-source",)))
