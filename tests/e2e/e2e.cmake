@@ -33,7 +33,7 @@ set_target_properties(${E2E_PROGRAMS} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${E2E
 
 enable_testing()
 set(WINE_ENV "${PROJECT_SOURCE_DIR}/tools/wine_env.sh")
-set(E2E_SCRIPTS e2e.py installer/installer_e2e.py package_e2e.py wine_session.py)
+set(E2E_SCRIPTS e2e.py installer_e2e.py package_e2e.py wine_session.py)
 list(TRANSFORM E2E_SCRIPTS PREPEND "${PROJECT_SOURCE_DIR}/tests/e2e/")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${E2E_SCRIPTS})
 
@@ -60,13 +60,13 @@ add_e2e_cases(e2e e2e.py FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEO
 
 # The installer's cases: each in a session of its own (prefix, wineserver,
 # display), on a copy of one prefix made fresh for the run.
-set(INSTALLER_E2E "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/e2e/installer/installer_e2e.py"
+set(INSTALLER_E2E "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/e2e/installer_e2e.py"
                   --build "${CMAKE_BINARY_DIR}")
 add_test(NAME e2e.installer.fresh_prefix COMMAND ${INSTALLER_E2E} prefix)
 add_test(NAME e2e.installer.cleanup COMMAND ${INSTALLER_E2E} cleanup)
 set_tests_properties(e2e.installer.fresh_prefix PROPERTIES FIXTURES_SETUP installer_prefix TIMEOUT 300)
 set_tests_properties(e2e.installer.cleanup PROPERTIES FIXTURES_CLEANUP installer_prefix TIMEOUT 60)
-add_e2e_cases(e2e.installer installer/installer_e2e.py FIXTURES_REQUIRED installer_prefix TIMEOUT 180)
+add_e2e_cases(e2e.installer installer_e2e.py FIXTURES_REQUIRED installer_prefix TIMEOUT 180)
 
 # The package as a user meets it, in a session and prefix of its own: the
 # starter, the installation, the manual's reminders, the removal.

@@ -21,20 +21,14 @@ import sys
 import zipfile
 
 from e2e import day_texts, viewer_box
-from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, main
+from installer_e2e import INSTALL_CAPTION, INSTALL_FOLDER, INSTALLED, QUESTION, Product
+from wine_session import Box, Session, check, check_boxes, check_equal, cp, main
 
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ranoslov"
-SHELL_FOLDERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
-INSTALL_CAPTION = "Instalace programu Ranoslov"
-UNINSTALL_CAPTION = "Odinstalace programu Ranoslov"
 COMMAND_INTERPRETER = "C:\\windows\\system32\\cmd.exe"
-# Runs the command of an Uninstall entry as the Control Panel does.
-SYSTEM_UNINSTALLER = "C:\\windows\\system32\\uninstaller.exe"
 # Where the user unpacks the package, and keeps the reminders (as the manual
 # suggests): folders with blanks and Czech letters.
 PACKAGE_FOLDER = "C:\\Stažené soubory\\Ranoslov2007"
 REMINDER_FOLDER = "C:\\Poznámky"
-INSTALL_FOLDER = "C:\\Program Files\\Ranoslov"
 # Monday 24 December 2007: every kind of line in the manual's example applies
 # or not as the manual says.
 REMINDER_DAY = "2007-12-24 08:00:00"
@@ -83,56 +77,15 @@ def manual_example(manual):
     return found[0]
 
 
-def install(session, package):
+def install(session, product):
     """The user unpacks the package and runs its starter. The command
     interpreter runs it from another folder; the starter starts the installer
     in the package's folder, which takes its files from there."""
-    folder = session.host(PACKAGE_FOLDER)
-    os.makedirs(folder)
-    with zipfile.ZipFile(package) as archive:
-        archive.extractall(folder)
     run = session.drive(COMMAND_INTERPRETER, '/c "%s\\INSTALUJ.BAT"' % PACKAGE_FOLDER, ["yes", "ok"], "C:\\windows",
                         ["--follow-children"], limit=90)
-    check_boxes(*run, [
-        Box(INSTALL_CAPTION, "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?", ("yes", "no"),
-            process="INSTALL.EXE"),
-        Box(INSTALL_CAPTION, "Instalace úspěšně dokončena.", process="INSTALL.EXE"),
-    ], chain=["INSTALL.EXE"])
-
-
-def check_installation(session, package, viewer, manual):
-    with zipfile.ZipFile(package) as archive:
-        shipped = {name: archive.read(name) for name in archive.namelist()}
-    installed = session.host(INSTALL_FOLDER)
-    check_equal(sorted(os.listdir(installed)), sorted(["REMOVE.DAT", "REMOVE.EXE", viewer, manual]), "installed")
-    for name, shipped_name in [(viewer, viewer), (manual, manual), ("REMOVE.EXE", "INSTALL.EXE")]:
-        with open(os.path.join(installed, name), "rb") as f:
-            check(f.read() == shipped[shipped_name], "%s differs from the package's %s" % (name, shipped_name))
-    check_equal(sorted(os.listdir(session.host(PACKAGE_FOLDER))), ["INSTALL.EXE", "INSTALUJ.BAT"],
-                "left in the package's folder")
-
-    folders = session.registry(SHELL_FOLDERS_KEY)
-    menu, startup = folders["Programs"] + "\\Ranoslov", folders["StartUp"]
-    expected_log = ["D" + INSTALL_FOLDER] + ["F" + INSTALL_FOLDER + "\\" + name for name in
-                                             ("REMOVE.DAT", "REMOVE.EXE", viewer, manual)] + [
-        "D" + menu,
-        "F" + menu + "\\ Ranoslov.lnk",
-        "F" + menu + "\\Něco jako manuál.lnk",
-        "F" + startup + "\\Ranoslov.lnk",
-    ]
-    with open(os.path.join(installed, "REMOVE.DAT"), "rb") as f:
-        check_equal(f.read(), cp("".join(line + "\r\n" for line in expected_log)), "REMOVE.DAT")
-
-    check_shortcut(session.host(menu + "\\ Ranoslov.lnk"), INSTALL_FOLDER + "\\" + viewer)
-    check_shortcut(session.host(menu + "\\Něco jako manuál.lnk"), INSTALL_FOLDER + "\\" + manual)
-    check_shortcut(session.host(startup + "\\Ranoslov.lnk"), INSTALL_FOLDER + "\\" + viewer)
-
-    check_equal(session.registry(UNINSTALL_KEY), {"DisplayName": "Ranoslov", "NoModify": 1, "NoRepair": 1,
-                                                  "UninstallString": '"%s\\REMOVE.EXE"' % INSTALL_FOLDER},
-                "the Uninstall entry")
-    # The installer in the package's folder goes at the next start of Windows.
-    check_equal(session.pending_deletions(), [PACKAGE_FOLDER + "\\INSTALL.EXE"], "to be deleted at restart")
-    return menu, startup
+    check_boxes(*run, [Box(INSTALL_CAPTION, QUESTION, ("yes", "no"), process="INSTALL.EXE"),
+                       Box(INSTALL_CAPTION, INSTALLED, process="INSTALL.EXE")], chain=["INSTALL.EXE"])
+    product.check_installed()
 
 
 def viewer_shows_the_manuals_reminders(session, args, viewer):
@@ -160,53 +113,21 @@ def only_the_reminders_left(session, reminders):
         check(f.read() == reminders, "DIAR.TXT was changed")
 
 
-def remove(session, menu, startup, reminders):
-    """The system's uninstaller runs the registered uninstall command: the
-    launcher asks, hands over to its copy in the temporary folder and ends;
-    the worker removes everything and reports."""
-    run = session.drive(SYSTEM_UNINSTALLER, "--remove Ranoslov", ["yes", "ok"], "C:\\windows", ["--follow-children"],
-                        limit=90)
-    check_boxes(*run, [
-        Box(UNINSTALL_CAPTION, "Opravdu chcete odstranit program Ranoslov?", ("yes", "no"), "question",
-            process="REMOVE.EXE"),
-        Box(UNINSTALL_CAPTION, "Odinstalace úspěšně dokončena.", process="~REMOVE.TMP"),
-    ], chain=["REMOVE.EXE", "~REMOVE.TMP"])
-    left = [path for path in (INSTALL_FOLDER, menu, startup + "\\Ranoslov.lnk") if os.path.lexists(session.host(path))]
-    check(not left, "not removed: %s" % left)
-    check(session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
-    only_the_reminders_left(session, reminders)
-
-    # The worker's copies and the installer in the package's folder go at
-    # the next start of Windows.
-    code, output = session.run(60, "wine", "cmd", "/c", "echo %TMP%")
-    check(code == 0, "cannot ask for the temporary folder")
-    temporary = output.decode("utf-8", "replace").strip().rstrip("\\")
-    deferred = sorted([PACKAGE_FOLDER + "\\INSTALL.EXE", temporary + "\\~REMOVE.TMP", temporary + "\\~REMOVE.DAT"])
-    check_equal(session.pending_deletions(), deferred, "to be deleted at restart")
-    check(all(os.path.isfile(session.host(path)) for path in deferred), "files to be deleted are missing")
-    session.restart()
-    left = [path for path in deferred if os.path.lexists(session.host(path))]
-    check(not left, "not deleted at restart: %s" % left)
-    check_equal(session.pending_deletions(), [], "deletions pending after the restart")
-    check_equal(os.listdir(session.host(PACKAGE_FOLDER)), ["INSTALUJ.BAT"], "left in the package's folder")
-    only_the_reminders_left(session, reminders)
-
-
 def whole_course(args):
-    package = args.programs["package"]
-    viewer, manual = os.path.basename(args.programs["viewer"]), os.path.basename(args.programs["manual"])
     session = Session(args.build, os.path.join(args.build, "package_e2e"))
     with one_run_at_a_time(session.folder):
         try:
             session.start()
-            print("== installing with the starter")
-            install(session, package)
-            print("== the installation")
-            menu, startup = check_installation(session, package, viewer, manual)
+            product = Product(session, args.programs, PACKAGE_FOLDER)
+            with zipfile.ZipFile(args.programs["package"]) as archive:
+                product.unpack({name: archive.read(name) for name in archive.namelist()})
+            print("== installing with the starter, and the installation")
+            install(session, product)
             print("== the manual's reminders")
-            reminders = viewer_shows_the_manuals_reminders(session, args, viewer)
-            print("== removing, and restarting")
-            remove(session, menu, startup, reminders)
+            reminders = viewer_shows_the_manuals_reminders(session, args, product.viewer)
+            print("== removing through the system's uninstaller, and restarting")
+            product.check_removed(product.remove(folder="C:\\windows", system=True))
+            only_the_reminders_left(session, reminders)
         finally:
             session.stop()
 

@@ -10,15 +10,14 @@ Every case runs in a Wine session of its own in DIR/e2e-installer/CASE; a
 case that passes removes that folder, one that fails leaves it to be looked
 at. The box driver starts the programs and answers their boxes, following the
 launcher to the uninstall worker it starts; installer_probe runs single
-operations of the installer's code.
+operations of the installer's code. package_e2e.py checks the package's
+installation and removal with the same Product.
 """
 import os
 import shutil
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from wine_session import (Box, Session, check, check_boxes, check_equal, check_shortcut, cp,  # noqa: E402
-                          main)
+from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, main
 
 TODAY = "2007-03-05 12:00:00"
 
@@ -38,6 +37,8 @@ UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\
 SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
 MANUAL = b"{\\rtf1\\ansi\\ansicpg1250 N\\'ecco jako manu\\'e1l}\r\n"  # a stand-in
 WORKER = "~REMOVE.TMP"
+# Runs the command of an Uninstall entry as the Control Panel does.
+SYSTEM_UNINSTALLER = "C:\\windows\\system32\\uninstaller.exe"
 
 
 def listing(folder):
@@ -74,10 +75,6 @@ def probe(session, *arguments):
     return results
 
 
-def shell_folder(session, name):
-    return session.registry(SHELL_FOLDERS_KEY)[name]
-
-
 def install_box(text, kind):
     if kind == "question":
         return Box(INSTALL_CAPTION, text, ("yes", "no"))
@@ -85,33 +82,37 @@ def install_box(text, kind):
 
 
 class Product:
-    """The edition's distribution folder and what an installation makes of it."""
+    """The edition's files in a distribution folder, and what an installation
+    makes of them. The files shipped are the build's programs and a stand-in
+    manual, or those given to unpack()."""
 
-    def __init__(self, session, programs):
+    def __init__(self, session, programs, distribution=DISTRIBUTION):
         self.session = session
-        self.shipped_viewer = programs["viewer"]
-        self.installer = programs["installer"]
-        self.viewer = os.path.basename(self.shipped_viewer)
+        self.distribution = distribution
+        self.viewer = os.path.basename(programs["viewer"])
         self.manual = os.path.basename(programs["manual"])
-        self.programs = shell_folder(session, "Programs")
-        self.startup = shell_folder(session, "StartUp")
-        self.menu = self.programs + "\\Ranoslov"
+        self.shipped = {"INSTALL.EXE": read(programs["installer"]), self.viewer: read(programs["viewer"]),
+                        self.manual: MANUAL}
+        folders = session.registry(SHELL_FOLDERS_KEY)
+        self.menu = folders["Programs"] + "\\Ranoslov"
         self.viewer_link = self.menu + "\\ Ranoslov.lnk"
         self.manual_link = self.menu + "\\Něco jako manuál.lnk"
-        self.startup_link = self.startup + "\\Ranoslov.lnk"
+        self.startup_link = folders["StartUp"] + "\\Ranoslov.lnk"
         self.log = INSTALL_FOLDER + "\\REMOVE.DAT"
         self.launcher = INSTALL_FOLDER + "\\REMOVE.EXE"
 
-    def unpack(self):
-        folder = self.session.host(DISTRIBUTION)
+    def unpack(self, shipped=None):
+        """Puts the files (bytes by name) into the distribution folder."""
+        self.shipped = shipped or self.shipped
+        folder = self.session.host(self.distribution)
         os.makedirs(folder)
-        shutil.copy(self.installer, os.path.join(folder, "INSTALL.EXE"))
-        shutil.copy(self.shipped_viewer, folder)
-        with open(os.path.join(folder, self.manual), "wb") as f:
-            f.write(MANUAL)
+        for name, data in self.shipped.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
 
     def install(self, answers, final):
-        run = self.session.drive(DISTRIBUTION + "\\INSTALL.EXE", "/INSTALL", answers=answers, folder=DISTRIBUTION)
+        run = self.session.drive(self.distribution + "\\INSTALL.EXE", "/INSTALL", answers=answers,
+                                 folder=self.distribution)
         check_boxes(*run, [install_box(QUESTION, "question"), install_box(INSTALLED, "none") if final == "success"
                            else install_box(INSTALLED_PARTLY, "warning")])
 
@@ -123,14 +124,17 @@ class Product:
         return lines + ["F" + self.startup_link] if startup else lines
 
     def check_installed(self, startup=True, log_lines=None):
+        """The files in place, the distribution folder without them, the
+        shortcuts, the log, the Uninstall entry, the installer scheduled for
+        deletion."""
         host = self.session.host
         check_equal(listing(host(INSTALL_FOLDER)), sorted(["REMOVE.DAT", "REMOVE.EXE", self.viewer, self.manual]),
                     "the install folder")
-        check(read(host(self.launcher)) == read(self.installer), "REMOVE.EXE is not the installer")
-        check(read(host(INSTALL_FOLDER + "\\" + self.viewer)) == read(self.shipped_viewer),
-              "the installed viewer is not the shipped one")
-        check_equal(read(host(INSTALL_FOLDER + "\\" + self.manual)), MANUAL, "the installed manual")
-        check_equal(listing(host(DISTRIBUTION)), ["INSTALL.EXE"], "the distribution folder")
+        for name, shipped in (("REMOVE.EXE", "INSTALL.EXE"), (self.viewer, self.viewer), (self.manual, self.manual)):
+            check(read(host(INSTALL_FOLDER + "\\" + name)) == self.shipped[shipped],
+                  "the installed %s is not the shipped %s" % (name, shipped))
+        check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {self.viewer, self.manual}),
+                    "the distribution folder")
         check_equal(listing(host(self.menu)), sorted([" Ranoslov.lnk", "Něco jako manuál.lnk"]), "the menu folder")
         check_equal(os.path.exists(host(self.startup_link)), startup, "a Startup shortcut")
         links = [(self.viewer_link, self.viewer), (self.manual_link, self.manual)]
@@ -141,40 +145,47 @@ class Product:
         check_equal(self.session.registry(UNINSTALL_KEY),
                     {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
                      "NoRepair": 1}, "the Uninstall entry")
-        check(DISTRIBUTION + "\\INSTALL.EXE" in self.session.pending_deletions(),
-              "the installer is not scheduled for deletion")
+        check_equal(set(self.session.pending_deletions()), {self.distribution + "\\INSTALL.EXE"},
+                    "to be deleted at restart")
 
-    def remove(self, answer="yes", final=REMOVED, folder=None):
-        """Runs the registered uninstall command as the system would, answers
-        the launcher's question and, after Yes, the box of the worker it
-        hands over to. Returns the temporary folder."""
+    def remove(self, answer="yes", final=REMOVED, folder=None, system=False):
+        """Runs the registered uninstall command, through the system's
+        uninstaller (`system`, as the Control Panel does) or as it would;
+        answers the launcher's question and, after Yes, the box of the worker
+        it hands over to. Returns the temporary folder."""
         command = self.session.registry(UNINSTALL_KEY)["UninstallString"]
         check(command.startswith('"') and command.endswith('"'), "the uninstall command is not quoted")
-        records, code = self.session.drive(command[1:-1], answers=[answer], folder=folder,
-                                           options=["--follow-children"])
+        program, parameters, chain = (SYSTEM_UNINSTALLER, "--remove Ranoslov", ["REMOVE.EXE"]) if system \
+            else (command[1:-1], "", [])
+        records, code = self.session.drive(program, parameters, [answer], folder, ["--follow-children"], limit=90)
         boxes = [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question", process="REMOVE.EXE")]
         if answer == "yes":
             boxes.append(Box(REMOVE_CAPTION, final, process=WORKER))
-        check_boxes(records, code, boxes, chain=[WORKER] if answer == "yes" else [])
+        check_boxes(records, code, boxes, chain=chain + [WORKER] if answer == "yes" else chain)
         started = [r["image_utf8"] for r in records if r["event"] == "process"]
         check(answer == "yes" or WORKER not in started, "a worker was started")
         return probe(self.session, "temporary-folder")["path"].decode("cp1250")
 
     def check_removed(self, temporary, kept=()):
         """Nothing of the product is left but `kept` and the two temporary
-        copies, which the next start deletes."""
+        copies, which the next start deletes with the installer; after it the
+        distribution folder holds only what was not installed."""
         host = self.session.host
-        for path in [INSTALL_FOLDER, self.menu, self.startup_link, DISTRIBUTION + "\\" + self.viewer]:
+        for path in [INSTALL_FOLDER, self.menu, self.startup_link, self.distribution + "\\" + self.viewer]:
             check(path in kept or not os.path.exists(host(path)), "%s is still there" % path)
         check(self.session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
         copies = [temporary + WORKER, temporary + "~REMOVE.DAT"]
-        check(read(host(copies[0])) == read(self.installer), "no program copy in the temporary folder")
-        check(os.path.exists(host(copies[1])), "no log copy in the temporary folder")
-        pending = self.session.pending_deletions()
-        check(all(copy in pending for copy in copies), "the copies are not scheduled: %s" % pending)
+        check(read(host(copies[0])) == self.shipped["INSTALL.EXE"], "no program copy in the temporary folder")
+        deferred = copies + [self.distribution + "\\INSTALL.EXE"]
+        check(all(os.path.isfile(host(path)) for path in deferred), "files to be deleted at restart are missing")
+        check_equal(set(self.session.pending_deletions()), set(deferred), "to be deleted at restart")
         self.session.restart()
-        for path in copies + [DISTRIBUTION + "\\INSTALL.EXE"]:
+        for path in deferred:
             check(not os.path.exists(host(path)), "%s is still there after the restart" % path)
+        check_equal(self.session.pending_deletions(), [], "to be deleted after the restart")
+        check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {"INSTALL.EXE", self.viewer,
+                                                                                   self.manual}),
+                    "the distribution folder after the restart")
 
 
 # --- The cases: each a function of the session and the build's programs.
@@ -341,7 +352,7 @@ def uninstall_entry_through_the_installers_code(session, programs):
 def shell_folders_through_the_installers_code(session, programs):
     for name, value in (("programs", "Programs"), ("startup", "StartUp")):
         path = probe(session, "shell-folder", name)["path"]
-        check_equal(path, cp(shell_folder(session, value) + "\\"), name)
+        check_equal(path, cp(session.registry(SHELL_FOLDERS_KEY)[value] + "\\"), name)
         check(os.path.isdir(session.host(path.decode("cp1250"))), "%s does not exist" % name)
     check_equal(probe(session, "shell-folder", "nic takového")["path"], b"", "an unknown name")
 
