@@ -38,14 +38,14 @@ list(TRANSFORM E2E_SCRIPTS PREPEND "${PROJECT_SOURCE_DIR}/tests/e2e/")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${E2E_SCRIPTS})
 
 # Registers the cases that SCRIPT lists as tests GROUP.<case>, with the
-# given test properties.
+# given test properties. (Python's -B: no compiled files in the sources.)
 function(add_e2e_cases group script)
-  set(command "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/e2e/${script}" --build "${CMAKE_BINARY_DIR}")
+  set(command "${Python3_EXECUTABLE}" -B "${PROJECT_SOURCE_DIR}/tests/e2e/${script}" --build "${CMAKE_BINARY_DIR}")
   execute_process(COMMAND ${command} list OUTPUT_VARIABLE cases OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
   foreach(case IN LISTS cases)
     add_test(NAME ${group}.${case} COMMAND ${command} run ${case})
-    set_tests_properties(${group}.${case} PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 ${ARGN})
+    set_tests_properties(${group}.${case} PROPERTIES ${ARGN})
   endforeach()
 endfunction()
 
@@ -60,7 +60,7 @@ add_e2e_cases(e2e e2e.py FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display TIMEO
 
 # The installer's cases: each in a session of its own (prefix, wineserver,
 # display), on a copy of one prefix made fresh for the run.
-set(INSTALLER_E2E "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/e2e/installer_e2e.py"
+set(INSTALLER_E2E "${Python3_EXECUTABLE}" -B "${PROJECT_SOURCE_DIR}/tests/e2e/installer_e2e.py"
                   --build "${CMAKE_BINARY_DIR}")
 add_test(NAME e2e.installer.fresh_prefix COMMAND ${INSTALLER_E2E} prefix)
 add_test(NAME e2e.installer.cleanup COMMAND ${INSTALLER_E2E} cleanup)
@@ -72,7 +72,7 @@ add_e2e_cases(e2e.installer installer_e2e.py FIXTURES_REQUIRED installer_prefix 
 # starter, the installation, the manual's reminders, the removal.
 if(TARGET package_zip)
   add_test(NAME e2e.package
-           COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/e2e/package_e2e.py" --build "${CMAKE_BINARY_DIR}"
-                   --manual-source "${MANUAL_SOURCE}" run package)
-  set_tests_properties(e2e.package PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 300)
+           COMMAND "${Python3_EXECUTABLE}" -B "${PROJECT_SOURCE_DIR}/tests/e2e/package_e2e.py"
+                   --build "${CMAKE_BINARY_DIR}" --manual-source "${MANUAL_SOURCE}" run package)
+  set_tests_properties(e2e.package PROPERTIES TIMEOUT 300)
 endif()
