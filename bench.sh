@@ -25,9 +25,11 @@ done
 cmake --build --preset win32 -j "$(nproc)" --target viewer installer package_zip >/dev/null
 cmake --build --preset win64 -j "$(nproc)" --target viewer box_driver one_box read_blocks >/dev/null
 
-year=$(sed -n 's/^RANOSLOV_YEAR:[A-Z]*=//p' build/win32/CMakeCache.txt)
-name="RS$((year - 2000)).EXE"
-[ "$year" != 2001 ] || name=RS.EXE
+# What a build says of itself: the value of KEY in its programs.txt.
+built() { sed -n "s/^$2=//p" "build/$1/programs.txt"; }
+year=$(built win32 year)
+release_viewer=$(built win32 viewer)
+name=$(basename "$release_viewer")
 
 # The block's size as the compiler sees it: the generated table compiled
 # with a probe that prints it.
@@ -41,23 +43,24 @@ int main() { printf("%zu\n", WatchwordTableSize); }
 EOF
 g++ -fexec-charset=CP1250 -o "$probe/size" "$probe/size.cpp" build/win32/watchword_table.cpp
 table=$("$probe/size")
-program=$(stat -c %s "build/win32/$name")
+program=$(stat -c %s "$release_viewer")
 difference=$((program - table))
 
-echo "Size of the release viewer (build/win32/$name)"
+echo "Size of the release viewer (${release_viewer#"$root/"})"
 printf '  %-34s %9d bytes\n' "program file" "$program" "text block (WatchwordTableSize)" "$table" \
   "difference" "$difference"
 printf '  %-34s %9s\n' "difference in KiB (goal: under 40)" "$(awk -v d="$difference" 'BEGIN { printf "%.1f", d / 1024 }')"
 
 echo
 echo "Sizes of the installer and the package (build/win32)"
-installer=$(stat -c %s build/win32/INSTALL.EXE)
-printf '  %-34s %9d bytes  %6.1f KiB (goal: under 64)\n' "INSTALL.EXE" "$installer" \
+installer=$(stat -c %s "$(built win32 installer)")
+printf '  %-34s %9d bytes  %6.1f KiB (goal: under 64)\n' "$(basename "$(built win32 installer)")" "$installer" \
   "$(awk -v d="$installer" 'BEGIN { print d / 1024 }')"
-package=$(ls build/win32/dist/*.zip)
+package=$(built win32 package)
 printf '  %-34s %9d bytes\n' "$(basename "$package")" "$(stat -c %s "$package")"
 
 build="$root/build/win64"
+wine_viewer=$(built win64 viewer)
 trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"' EXIT
 tools/wine_env.sh start "$build"
 work="$build/bench"
@@ -79,7 +82,7 @@ median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[
 
 echo
 echo "Time from process start to the first box under Wine (ms, $runs runs after one warm-up)"
-for program in "$build/$name" "$build/e2e/one_box.exe"; do
+for program in "$wine_viewer" "$build/e2e/one_box.exe"; do
   first_box "$program" >/dev/null
   times=()
   for _ in $(seq "$runs"); do times+=("$(first_box "$program")"); done
@@ -153,7 +156,7 @@ timed() {
   esac
   record exit "$member"
 }
-viewer=$(windows_path "$build/$name")
+viewer=$(windows_path "$wine_viewer")
 reader=$(windows_path "$build/e2e/read_blocks.exe")
 timed elapsed_ms "$big" "$viewer" >/dev/null
 timed elapsed_ms "$big" "$reader" DIAR.TXT >/dev/null
@@ -182,10 +185,10 @@ printf '  %-40s %12s\n' "ratio of the whole runs (goal: at most 2)" "$(ratio "$v
 
 echo
 echo "Reminders: the viewer's peak memory under Wine, sampled at the box after the line (bytes)"
-drive "$short" --memory "$(windows_path "$build/$name")"
+drive "$short" --memory "$(windows_path "$wine_viewer")"
 short_set=$(record box peak_working_set)
 short_file=$(record box peak_pagefile)
-drive "$long" --memory "$(windows_path "$build/$name")"
+drive "$long" --memory "$(windows_path "$wine_viewer")"
 long_set=$(record box peak_working_set)
 long_file=$(record box peak_pagefile)
 line=$((20 * 1024 * 1024 + 7))

@@ -34,10 +34,8 @@ for word in "$@"; do
 done
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-# The viewer's name follows the edition's year: RS7.EXE for 2007.
-year=$(sed -n 's/^RANOSLOV_YEAR:[A-Z]*=//p' "$build/CMakeCache.txt")
-viewer="$build/RS$((year - 2000)).EXE"
-[ "$year" != 2001 ] || viewer="$build/RS.EXE"
+# The build names its programs.
+viewer=$(sed -n 's/^viewer=//p' "$build/programs.txt")
 
 trap '"$root/tools/wine_env.sh" stop "$build"' EXIT
 trap 'exit 130' INT TERM

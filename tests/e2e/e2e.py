@@ -1,31 +1,23 @@
 #!/usr/bin/env python3
-"""End-to-end cases: the viewer under Wine, every message box checked.
+"""End-to-end cases of the viewer, and of the box driver itself, under Wine.
 
-    e2e.py --build DIR --viewer EXE --year YEAR --texts FILE list       names of the cases
-    e2e.py --build DIR --viewer EXE --year YEAR --texts FILE run CASE   runs one case
+    e2e.py --build DIR list         names of the cases ("viewer.X", "driver.X")
+    e2e.py --build DIR run CASE     runs one case
 
-Needs a Wine session in DIR (tools/wine_env.sh start DIR). The box driver
-reports each box's caption and text as Windows-1250 bytes in hex; they are
-compared with bytes made here, the day's texts taken from the text source.
+Needs a Wine session in DIR (tools/wine_env.sh start DIR). Every case runs on
+5 March of the viewer's year. Captions and texts are compared as
+Windows-1250 bytes, the day's texts taken from the text source.
 """
-import argparse
 import contextlib
 import datetime
-import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WINE_ENV = os.path.join(ROOT, "tools", "wine_env.sh")
-
-
-def cp(text):
-    return text.encode("cp1250")
+from wine_session import Box, Session, check, check_boxes, cp, main, split, windows_path
 
 
 def shown_text(line):
@@ -48,84 +40,27 @@ def day_texts(source, day, month):
     return b"", b""
 
 
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
+def viewer_box(caption, text, buttons=("ok",), icon="none", owner="shell"):
+    return Box(caption, text, buttons, icon, owner)
 
 
-def run_driver(build, today, program, parameters="", options=(), limit=60, folder=None):
-    """Runs the box driver on a program in the host folder `folder`, or in an
-    empty one (no reminder file). `program` is a host path, or a Windows path
-    when it begins with a drive.
-
-    Returns the driver's records and its exit code. Its output goes to a file:
-    a Wine process it may start could hold a pipe open after it ends."""
-    with tempfile.TemporaryDirectory(prefix="case-", dir=os.path.join(build, "e2e")) as work, \
-            tempfile.TemporaryFile() as out:
-        program = program if re.match(r"[A-Za-z]:\\", program) else windows_path(program)
-        command = [WINE_ENV, "run", build, str(limit), "--date", today, "wine",
-                   os.path.join(build, "e2e", "box_driver.exe"), "--cwd", windows_path(folder or work),
-                   *options, program, parameters]
-        code = subprocess.run(command, stdout=out, stdin=subprocess.DEVNULL, timeout=limit + 15).returncode
-        out.seek(0)
-        lines = out.read().decode("utf-8").splitlines()
-    records = []
-    for line in lines:
-        try:
-            records.append(json.loads(line))
-        except ValueError:
-            records.append({"event": "noise", "line": line})
-    return records, code
+@contextlib.contextmanager
+def work_folder(args, diary=None):
+    """A new folder (host path) in the build folder, with a DIAR.TXT of the
+    bytes `diary` if given."""
+    with tempfile.TemporaryDirectory(prefix="case-", dir=os.path.join(args.build, "e2e")) as folder:
+        if diary is not None:
+            with open(os.path.join(folder, "DIAR.TXT"), "wb") as f:
+                f.write(diary)
+        yield folder
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def show(record):
-    shown = dict(record)
-    for key in list(shown):
-        if key.endswith("_cp1250"):
-            del shown[key]
-    return json.dumps(shown, ensure_ascii=False)
-
-
-def check_run(records, code, boxes, exit_code=0):
-    """Exactly the expected boxes, in order, and then the end of the program.
-
-    boxes: (caption bytes, text bytes, owner, buttons, icon) each; owner is
-    "shell" (the desktop shell's window, or none where there is none),
-    "driver" (the driver's own window) or "none"."""
-    for record in records:
-        print(show(record))
-    check(code == 0, "the driver failed (exit code %d)" % code)
-    check(records and records[0]["event"] == "start", "the driver did not start the program")
-    start = records[0]
-    shell_owner = "progman" if start["progman"] else "none"
-    seen = records[1:]
-    check(seen and seen[-1]["event"] == "exit", "the program did not end")
-    shown = seen[:-1]
-    others = [r for r in shown if r["event"] != "box"]
-    check(not others, "something other than a message box appeared: %s" % others)
-    check(len(shown) == len(boxes), "%d boxes instead of %d" % (len(shown), len(boxes)))
-    for number, (record, expected) in enumerate(zip(shown, boxes), 1):
-        caption, text, owner, buttons, icon = expected
-        owner = shell_owner if owner == "shell" else owner
-        where = "box %d: " % number
-        check(bytes.fromhex(record["caption_cp1250"]) == caption,
-              where + "caption %r instead of %r" % (bytes.fromhex(record["caption_cp1250"]), caption))
-        check(bytes.fromhex(record["text_cp1250"]) == text,
-              where + "text %r instead of %r" % (bytes.fromhex(record["text_cp1250"]), text))
-        check(not record.get("caption_unmappable") and not record.get("text_unmappable"),
-              where + "characters outside Windows-1250 (wrong code page?)")
-        check(record["owner"] == owner, where + "owner %s instead of %s" % (record["owner"], owner))
-        check(record["buttons"] == buttons, where + "buttons %s instead of %s" % (record["buttons"], buttons))
-        check(record["icon"] == icon, where + "icon %s instead of %s" % (record["icon"], icon))
-    check(seen[-1]["code"] == exit_code, "exit code %d instead of %d" % (seen[-1]["code"], exit_code))
+def drive(args, parameters="", folder=None, date=None, program=None, **options):
+    """The driver's records of a viewer run (or of `program`) in `folder`, or
+    in an empty one, on the day of the cases or `date`."""
+    with (contextlib.nullcontext(folder) if folder else work_folder(args)) as folder:
+        return args.session.drive(program or args.viewer, parameters, folder=folder, date=date or args.today,
+                                  **options)
 
 
 # A viewer case: its parameters, and a function of the run's arguments that
@@ -133,98 +68,32 @@ def check_run(records, code, boxes, exit_code=0):
 # stand for the edition's year, in full and in two digits, "{next}" for the
 # year after it.
 def viewer_case(parameters, boxes, options=()):
-    def run(args):
-        records, code = run_driver(args.build, args.today, args.viewer, args.format(parameters), options)
-        check_run(records, code, boxes(args))
-    return run
-
-
-def text_box(args, caption, text, owner="shell"):
-    return (cp(args.format(caption)), text, owner, ["ok"], "none")
+    return lambda args: check_boxes(*drive(args, args.format(parameters), options=options), boxes(args))
 
 
 def two_boxes(caption, day, month, owner="shell"):
     def boxes(args):
         first, second = day_texts(args.texts, day, month)
-        return [text_box(args, caption + " SZ", first, owner), text_box(args, caption + " NZ", second, owner)]
+        return [viewer_box(args.format(caption) + " SZ", first, owner=owner),
+                viewer_box(args.format(caption) + " NZ", second, owner=owner)]
     return boxes
 
 
 def combined_box(args):
     first, second = day_texts(args.texts, 5, 3)
-    return [text_box(args, "Hesla 5.3.", first + b"\r\r" + second)]
+    return [viewer_box("Hesla 5.3.", first + b"\r\r" + second)]
 
 
 def warning(parameter):
-    return lambda args: [(cp("Ranoslov %d" % args.year), cp("Neplatný parametr:  ") + cp(parameter), "shell",
-                          ["ok"], "warning")]
+    return lambda args: [viewer_warning(args, "Neplatný parametr:  " + parameter)]
+
+
+def viewer_warning(args, text):
+    return viewer_box("Ranoslov %d" % args.year, text, icon="warning")
 
 
 def empty_day(args):
-    return [text_box(args, "Hesla 30.2.{year} SZ", b""), text_box(args, "Hesla 30.2.{year} NZ", b"")]
-
-
-# The driver checked against a program whose boxes are known.
-FIXTURE_BOXES = [
-    (cp("Otázka"), cp("Příliš žluťoučký kůň úpěl ďábelské ódy?\r\r„Šťastný“ (1.Mojž\u00a01,1)"), "none",
-     ["yes", "no"], "question"),
-    (cp("Chyba"), cp("Soubor nelze otevřít."), "none", ["ok"], "error"),
-    (cp("Varování"), cp("Neplatný parametr:   x"), "none", ["ok"], "warning"),
-    (cp("Informace"), cp("Hotovo."), "none", ["ok"], "information"),
-    (b"", b"", "none", ["ok"], "none"),
-]
-
-
-def fixture(args):
-    return os.path.join(args.build, "e2e", "box_fixture.exe")
-
-
-def driver_reads_boxes(args):
-    records, code = run_driver(args.build, args.today, fixture(args), "", ["--answers", "no"])
-    # The fixture's exit code holds the answers: No (7), then OK (1) four times.
-    check_run(records, code, FIXTURE_BOXES, exit_code=0x71111)
-
-
-def driver_reports_other_windows(args):
-    records, code = run_driver(args.build, args.today, fixture(args), "window")
-    for record in records:
-        print(show(record))
-    check(code == 0, "the driver failed (exit code %d)" % code)
-    events = [r["event"] for r in records]
-    check(events == ["start", "window", "box", "exit"], "events %s" % events)
-
-
-def driver_stops_a_hang(args):
-    started = time.monotonic()
-    records, code = run_driver(args.build, args.today, fixture(args), "hang", ["--step-timeout", "2000"])
-    took = time.monotonic() - started
-    for record in records:
-        print(show(record))
-    check(code == 2, "exit code %d instead of 2" % code)
-    check(records[-1]["event"] == "error", "no error reported")
-    check(took < 30, "took %.1f s" % took)
-
-
-def driver_follows_children(args):
-    """The fixture ends after its box; the process it started ends at once,
-    and that one's child shows a box afterwards."""
-    records, code = run_driver(args.build, args.today, fixture(args), "spawn", ["--follow-children"])
-    kept, processes = split(records, "process", "process_exit")
-    check_run(kept, code, [(cp("Rodič"), cp("Rodič"), "none", ["ok"], "none"),
-                           (cp("Potomek"), cp("Potomek"), "none", ["ok"], "information")])
-    program, first, second, end = kept[0]["pid"], kept[1], kept[2], kept[-1]
-    check(first["pid"] == program and second["pid"] != program,
-          "boxes of pids %d and %d, program %d" % (first["pid"], second["pid"], program))
-    check(first["process_utf8"] == second["process_utf8"] == "box_fixture.exe", "image names of the boxes")
-    check(second["elapsed_ms"] > end["elapsed_ms"], "the second box came before the program ended")
-    ends = [r for r in processes if r["event"] == "process_exit" and r["pid"] == second["pid"]]
-    check(len(ends) == 1 and ends[0]["code"] == 3, "the end of the late process: %s" % ends)
-    check(end["all_ended_ms"] >= ends[0]["elapsed_ms"], "the driver ended before the late process")
-
-
-def split(records, *events):
-    """The records without the given events, and those events."""
-    return ([r for r in records if r["event"] not in events], [r for r in records if r["event"] in events])
+    return [viewer_box(args.format("Hesla 30.2.{year} SZ"), b""), viewer_box(args.format("Hesla 30.2.{year} NZ"), b"")]
 
 
 # Reminders. The weekday names, indexed from Sunday as the system counts, and
@@ -242,20 +111,15 @@ def clock(year, month, day):
     return "%04d-%02d-%02d 08:00:00" % (year, month, day)
 
 
-@contextlib.contextmanager
 def reminder_folder(args, lines=(), ends=("\r\n",), tail=b""):
-    """A folder (host path) with a DIAR.TXT of the lines, in Windows-1250,
-    their line ends taken in turn from `ends`, then the bytes `tail`."""
-    with tempfile.TemporaryDirectory(prefix="case-", dir=os.path.join(args.build, "e2e")) as folder:
-        data = b"".join(cp(line) + cp(ends[i % len(ends)]) for i, line in enumerate(lines)) + tail
-        with open(os.path.join(folder, "DIAR.TXT"), "wb") as f:
-            f.write(data)
-        yield folder
+    """A work folder with a DIAR.TXT of the lines, in Windows-1250, their
+    line ends taken in turn from `ends`, then the bytes `tail`."""
+    return work_folder(args, b"".join(cp(line) + cp(ends[i % len(ends)]) for i, line in enumerate(lines)) + tail)
 
 
 def reminder_boxes(lines):
     """The boxes that the (line, box) pairs give, in file order."""
-    return [(cp(box[0]), cp(box[1]), "shell", ["ok"], "none") for _, box in lines if box]
+    return [viewer_box(*box) for _, box in lines if box]
 
 
 def each_kind_of_line(year):
@@ -299,8 +163,8 @@ def reminders_of_each_kind(args):
     lines = each_kind_of_line(args.year)
     with reminder_folder(args, [line for line, _ in lines], ("\r\n", "\n", "\r"),
                          b"\x1a" + cp("Nezobrazit\r\nZavolat mámě\r\n")) as folder:
-        records, code = run_driver(args.build, clock(args.year, 12, 24), args.viewer, folder=folder)
-    check_run(records, code, two_boxes("Hesla 24.12.", 24, 12)(args) + reminder_boxes(lines))
+        run = drive(args, folder=folder, date=clock(args.year, 12, 24))
+    check_boxes(*run, two_boxes("Hesla 24.12.", 24, 12)(args) + reminder_boxes(lines))
 
 
 def reminders_of_another_date(args):
@@ -318,9 +182,8 @@ def reminders_of_another_date(args):
     ]
     texts = [line for line, _ in lines]
     with reminder_folder(args, texts[:-1], ("\r",), cp(texts[-1])) as folder:
-        records, code = run_driver(args.build, clock(args.year, 12, 25), args.viewer, args.format("24.12.{year}"),
-                                   folder=folder)
-    check_run(records, code, two_boxes("Hesla 24.12.{year}", 24, 12)(args) + reminder_boxes(lines))
+        run = drive(args, args.format("24.12.{year}"), folder, clock(args.year, 12, 25))
+    check_boxes(*run, two_boxes("Hesla 24.12.{year}", 24, 12)(args) + reminder_boxes(lines))
 
 
 # ERROR_SHARING_VIOLATION, from file_access_probe: the read error times 65536
@@ -335,22 +198,18 @@ def reminder_file_sharing(args):
     today = weekday(args.year, 12, 24)
     lines = [("Zavolat mámě", (UNDATED, "Zavolat mámě")),
              (ABBREVIATIONS[today] + " úklid", (WEEKDAY_NAMES[today], "úklid"))]
-    probe = windows_path(os.path.join(args.build, "e2e", "file_access_probe.exe")) + " DIAR.TXT"
+    probe = windows_path(os.path.join(args.build, "e2e", "file_access_probe.exe"))
     with reminder_folder(args, [line for line, _ in lines]) as folder:
         options = []
         for box in (2, 3, 4):
-            options += ["--at-box", str(box), probe]
-        records, code = run_driver(args.build, clock(args.year, 12, 24), args.viewer, options=options, folder=folder)
+            options += ["--at-box", str(box), probe + " DIAR.TXT"]
+        records, code = drive(args, folder=folder, date=clock(args.year, 12, 24), options=options)
         kept, commands = split(records, "command")
-        check_run(kept, code, two_boxes("Hesla 24.12.", 24, 12)(args) + reminder_boxes(lines))
-        for command in commands:
-            print(show(command))
+        check_boxes(kept, code, two_boxes("Hesla 24.12.", 24, 12)(args) + reminder_boxes(lines))
         outcomes = [(c["box"], c["code"] >> 16, c["code"] & 0xFFFF) for c in commands]
         check(outcomes == [(2, 0, 0), (3, 0, SHARING_VIOLATION), (4, 0, SHARING_VIOLATION)],
               "(box, read error, write error) %s" % outcomes)
-        after = subprocess.run([WINE_ENV, "run", args.build, "60", "wine", probe.split(" ")[0],
-                                windows_path(os.path.join(folder, "DIAR.TXT"))],
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=75).returncode
+        after = args.session.wine(probe, windows_path(os.path.join(folder, "DIAR.TXT")))
         check(after == 0, "after the run: read error %d, write error %d" % (after >> 16, after & 0xFFFF))
 
 
@@ -372,13 +231,11 @@ def reminders_in_a_large_file(args):
         if i == 75000:
             data += cp(ABBREVIATIONS[today] + " uprostřed\r\n")
     data += cp("Konec")
-    with tempfile.TemporaryDirectory(prefix="case-", dir=os.path.join(args.build, "e2e")) as folder:
-        with open(os.path.join(folder, "DIAR.TXT"), "wb") as f:
-            f.write(data)
-        print("DIAR.TXT: %d bytes" % len(data))
-        records, code = run_driver(args.build, clock(args.year, 12, 24), args.viewer, folder=folder)
+    print("DIAR.TXT: %d bytes" % len(data))
+    with work_folder(args, bytes(data)) as folder:
+        run = drive(args, folder=folder, date=clock(args.year, 12, 24))
     name = WEEKDAY_NAMES[today]
-    check_run(records, code, two_boxes("Hesla 24.12.", 24, 12)(args) + reminder_boxes([
+    check_boxes(*run, two_boxes("Hesla 24.12.", 24, 12)(args) + reminder_boxes([
         (None, (name, "začátek")), (None, ("24.12. ", "po dlouhém řádku")), (None, (UNDATED, long_text)),
         (None, (name, "uprostřed")), (None, (UNDATED, "Konec"))]))
 
@@ -397,11 +254,6 @@ FOLDER_WITH_BLANKS = "C:\\Program Files\\Ranoslov test"
 DECOY = "C:\\Program Files\\Ranoslov.exe"
 
 
-def prefix_path(args, path):
-    """The host path of a path on the prefix's drive C:."""
-    return os.path.join(args.build, "wine", "prefix", "drive_c", *path[3:].split("\\"))
-
-
 @contextlib.contextmanager
 def viewer_folder(args, where, extra):
     """A copy of the viewer in a folder of its own: a new folder in the build
@@ -410,11 +262,11 @@ def viewer_folder(args, where, extra):
     Gives the host path and the Windows path of the folder."""
     made = []
     if where == "blanks":
-        host = prefix_path(args, FOLDER_WITH_BLANKS)
+        host = args.session.host(FOLDER_WITH_BLANKS)
         shutil.rmtree(host, ignore_errors=True)
         os.makedirs(host)
         folder = (host, FOLDER_WITH_BLANKS)
-        decoy = prefix_path(args, DECOY)
+        decoy = args.session.host(DECOY)
         shutil.copy(os.path.join(args.build, "e2e", "command_line_probe.exe"), decoy)
         made += [decoy, decoy + ".txt"]
     else:
@@ -444,12 +296,9 @@ def year_viewer_started(parameters, year, words, where="build", today=None, opti
         with viewer_folder(args, where, {name: stand_in}) as (host, folder), \
                 reminder_folder(args, ["Zavolat mámě"]) as work:
             viewer = folder + "\\" + os.path.basename(args.viewer)
-            records, code = run_driver(args.build, args.format(today) if today else args.today, viewer,
-                                       args.format(parameters), ["--follow-children", *options], folder=work)
-            kept, _ = split(records, "process", "process_exit")
-            check_run(kept, code, [])
-            decoy_report = prefix_path(args, DECOY) + ".txt"
-            check(not os.path.exists(decoy_report), "the decoy %s was started" % DECOY)
+            check_boxes(*drive(args, args.format(parameters), work, args.format(today) if today else None, viewer,
+                               options=["--follow-children", *options]), [])
+            check(not os.path.exists(args.session.host(DECOY) + ".txt"), "the decoy %s was started" % DECOY)
             report = os.path.join(host, name + ".txt")
             check(os.path.exists(report), "%s was not started" % name)
             with open(report, "rb") as f:
@@ -466,11 +315,7 @@ def year_viewer_started(parameters, year, words, where="build", today=None, opti
 def question(args, year):
     text = ("Ranoslov pro rok %d nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\u00a0Internetu?"
             % year)
-    return (cp("Ranoslov %d" % args.year), cp(text), "shell", ["yes", "no"], "question")
-
-
-def viewer_warning(args, text):
-    return (cp("Ranoslov %d" % args.year), cp(text), "shell", ["ok"], "warning")
+    return viewer_box("Ranoslov %d" % args.year, text, ("yes", "no"), "question")
 
 
 def download_lines(year):
@@ -484,24 +329,19 @@ def download_lines(year):
 HTTP_HANDLER = r"HKLM\Software\Classes\http\shell\open\command"
 
 
-def wine_command(args, *command):
-    return subprocess.run([WINE_ENV, "run", args.build, "60", "wine", *command], stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, timeout=75).returncode
-
-
 @contextlib.contextmanager
 def missing_web_browser(args):
     """Points the prefix's handler of http addresses at a missing program, so
     that the shell fails to open any web page; restores it afterwards."""
-    with tempfile.TemporaryDirectory(dir=os.path.join(args.build, "e2e")) as saved:
+    with work_folder(args) as saved:
         export = windows_path(os.path.join(saved, "http.reg"))
-        check(wine_command(args, "reg", "export", HTTP_HANDLER, export, "/y") == 0, "cannot save " + HTTP_HANDLER)
+        check(args.session.wine("reg", "export", HTTP_HANDLER, export, "/y") == 0, "cannot save " + HTTP_HANDLER)
         try:
-            check(wine_command(args, "reg", "add", HTTP_HANDLER, "/ve", "/d", '"C:\\nikde\\prohlizec.exe" "%1"',
-                               "/f") == 0, "cannot change " + HTTP_HANDLER)
+            check(args.session.wine("reg", "add", HTTP_HANDLER, "/ve", "/d", '"C:\\nikde\\prohlizec.exe" "%1"',
+                                    "/f") == 0, "cannot change " + HTTP_HANDLER)
             yield
         finally:
-            wine_command(args, "reg", "import", export)
+            args.session.wine("reg", "import", export)
 
 
 def download_offer(answer):
@@ -517,21 +357,18 @@ def download_offer(answer):
         expected += reminder_boxes(lines)
         with reminder_folder(args, [line for line, _ in lines]) as folder, \
                 (missing_web_browser(args) if answer == "yes" else contextlib.nullcontext()):
-            records, code = run_driver(args.build, args.today, args.viewer, "1.1.%d" % year, ["--answers", answer],
-                                       folder=folder)
-        check_run(records, code, expected)
+            check_boxes(*drive(args, "1.1.%d" % year, folder, answers=[answer]), expected)
     return run
 
 
 def year_before_2001(args):
     """The warning, and no reminders even where some apply."""
     with reminder_folder(args, ["Zavolat mámě", "1.1. Nový rok"]) as folder:
-        records, code = run_driver(args.build, args.today, args.viewer, "1.1.1999", folder=folder)
-    check_run(records, code, [viewer_warning(
-        args, "Ranoslov pro rok 1999 nejsou a nebudou, ptejte se prosím v\u00a0roce 2001. :-)")])
+        run = drive(args, "1.1.1999", folder)
+    check_boxes(*run, [viewer_warning(args, "Ranoslov pro rok 1999 nejsou a nebudou, ptejte se prosím v\u00a0roce 2001. :-)")])
 
 
-CASES = {
+VIEWER_CASES = {
     "no_parameters": viewer_case("", two_boxes("Hesla 5.3.", 5, 3)),
     "combined": viewer_case("+", combined_box),
     "full_date": viewer_case("24.12.{year}", two_boxes("Hesla 24.12.{year}", 24, 12)),
@@ -542,10 +379,6 @@ CASES = {
     "owner_own_window": viewer_case("@{OWNER}", two_boxes("Hesla 5.3.", 5, 3, "driver"), ["--owner-window"]),
     # A number that names no window: the boxes fall back to the shell's window.
     "owner_no_window": viewer_case("@2147483646", two_boxes("Hesla 5.3.", 5, 3)),
-    "driver_reads_boxes": driver_reads_boxes,
-    "driver_reports_other_windows": driver_reports_other_windows,
-    "driver_stops_a_hang": driver_stops_a_hang,
-    "driver_follows_children": driver_follows_children,
     "reminders_of_each_kind": reminders_of_each_kind,
     "reminders_of_another_date": reminders_of_another_date,
     "reminder_file_sharing": reminder_file_sharing,
@@ -563,31 +396,76 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--viewer", required=True, help="the viewer program")
-    parser.add_argument("--year", required=True, type=int, help="the year the viewer carries")
-    parser.add_argument("--texts", required=True, help="the text source of that year")
-    parser.add_argument("action", choices=["list", "run"])
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    args.build = os.path.abspath(args.build)
-    # Every case runs on 5 March of the viewer's year.
+# The box driver itself, on a program whose boxes are known.
+def fixture(args, parameters="", **options):
+    return drive(args, parameters, program=os.path.join(args.build, "e2e", "box_fixture.exe"), **options)
+
+
+def driver_reads_boxes(args):
+    # The fixture's exit code holds the answers: No (7), then OK (1) four times.
+    check_boxes(*fixture(args, answers=["no"]), [
+        Box("Otázka", "Příliš žluťoučký kůň úpěl ďábelské ódy?\r\r„Šťastný“ (1.Mojž\u00a01,1)", ("yes", "no"),
+            "question"),
+        Box("Chyba", "Soubor nelze otevřít.", icon="error"),
+        Box("Varování", "Neplatný parametr:   x", icon="warning"),
+        Box("Informace", "Hotovo.", icon="information"),
+        Box("", ""),
+    ], exit_code=0x71111)
+
+
+def driver_reports_other_windows(args):
+    records, code = fixture(args, "window")
+    check(code == 0, "the driver failed (exit code %d)" % code)
+    events = [r["event"] for r in records]
+    check(events == ["start", "window", "box", "exit"], "events %s" % events)
+
+
+def driver_stops_a_hang(args):
+    started = time.monotonic()
+    records, code = fixture(args, "hang", options=["--step-timeout", "2000"])
+    took = time.monotonic() - started
+    check(code == 2, "exit code %d instead of 2" % code)
+    check(records[-1]["event"] == "error", "no error reported")
+    check(took < 30, "took %.1f s" % took)
+
+
+def driver_follows_children(args):
+    """The fixture ends after its box; the process it started ends at once,
+    and that one's child shows a box afterwards."""
+    records, code = fixture(args, "spawn", options=["--follow-children"])
+    check_boxes(records, code, [Box("Rodič", "Rodič", process="box_fixture.exe"),
+                                Box("Potomek", "Potomek", icon="information")])
+    kept, processes = split(records, "process", "process_exit")
+    program, first, second, end = kept[0]["pid"], kept[1], kept[2], kept[-1]
+    check(second["pid"] != program and second["process_utf8"] == "box_fixture.exe",
+          "the second box: pid %d, image %s; program %d" % (second["pid"], second["process_utf8"], program))
+    check(second["elapsed_ms"] > end["elapsed_ms"], "the second box came before the program ended")
+    ends = [r for r in processes if r["event"] == "process_exit" and r["pid"] == second["pid"]]
+    check(len(ends) == 1 and ends[0]["code"] == 3, "the end of the late process: %s" % ends)
+    check(end["all_ended_ms"] >= ends[0]["elapsed_ms"], "the driver ended before the late process")
+
+
+DRIVER_CASES = {
+    "reads_boxes": driver_reads_boxes,
+    "reports_other_windows": driver_reports_other_windows,
+    "stops_a_hang": driver_stops_a_hang,
+    "follows_children": driver_follows_children,
+}
+
+CASES = {**{"viewer." + name: case for name, case in VIEWER_CASES.items()},
+         **{"driver." + name: case for name, case in DRIVER_CASES.items()}}
+
+
+def run(case, args):
+    args.session = Session(args.build)
+    args.viewer = args.programs["viewer"]
+    args.year = int(args.programs["year"])
+    args.texts = args.programs["texts"]
     args.today = "%d-03-05 12:00:00" % args.year
     args.format = lambda text: text.replace("{year}", str(args.year)).replace("{yy}", "%02d" % (args.year % 100)) \
         .replace("{next}", str(args.year + 1))
-    if args.action == "list":
-        print(";".join(CASES))
-        return 0
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    print("passed")
-    return 0
+    case(args)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(CASES, run))

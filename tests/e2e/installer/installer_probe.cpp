@@ -12,17 +12,13 @@
 //   installer_probe shell-folder NAME            ShellFolderPath
 //   installer_probe temporary-folder             GetTempPathA
 //   installer_probe delete-at-restart PATH       DeleteAtRestart
-//   installer_probe answer-box CAPTION SECONDS   waits for a message box of
-//       any process with this caption, reports its text, buttons and icon,
-//       and clicks its first button
 //
-// Exit code 0 when the command ran, 1 on bad usage, 2 when no box came.
+// Exit code 0 when the command ran, 1 on bad usage.
 #include <windows.h>
 // The shell-link and persist-file interfaces need windows.h first.
 #include <objidl.h>
 #include <shlobj.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "../../../installer/deferred_deletion.h"
@@ -86,70 +82,6 @@ static int ReadUninstall(const char* keyName) {
   return 0;
 }
 
-struct BoxSearch {
-  const char* caption;
-  HWND box;
-};
-
-static BOOL CALLBACK FindBox(HWND window, LPARAM context) {
-  BoxSearch* search = reinterpret_cast<BoxSearch*>(context);
-  char name[64] = "", caption[512] = "";
-  GetClassNameA(window, name, sizeof name);
-  GetWindowTextA(window, caption, sizeof caption);
-  if (strcmp(name, "#32770") == 0 && IsWindowVisible(window) && strcmp(caption, search->caption) == 0) {
-    search->box = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-struct BoxParts {
-  char text[2048];
-  char buttons[256];
-  HWND firstButton;
-  bool icon;
-};
-
-static BOOL CALLBACK CollectPart(HWND child, LPARAM context) {
-  BoxParts* parts = reinterpret_cast<BoxParts*>(context);
-  char name[64] = "";
-  GetClassNameA(child, name, sizeof name);
-  LONG style = GetWindowLongA(child, GWL_STYLE);
-  if (lstrcmpiA(name, "Static") == 0) {
-    if ((style & SS_TYPEMASK) == SS_ICON)
-      parts->icon = parts->icon || (IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0);
-    else if (GetDlgCtrlID(child) == 0xFFFF)
-      GetWindowTextA(child, parts->text, sizeof parts->text);
-  } else if (lstrcmpiA(name, "Button") == 0 && (style & WS_VISIBLE)) {
-    char label[64] = "";
-    GetWindowTextA(child, label, sizeof label);
-    if (parts->buttons[0]) strncat(parts->buttons, ",", sizeof parts->buttons - strlen(parts->buttons) - 1);
-    strncat(parts->buttons, label, sizeof parts->buttons - strlen(parts->buttons) - 1);
-    if (!parts->firstButton) parts->firstButton = child;
-  }
-  return TRUE;
-}
-
-static int AnswerBox(const char* caption, int seconds) {
-  BoxSearch search = {caption, nullptr};
-  for (DWORD start = GetTickCount(); !search.box; Sleep(50)) {
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    if (!search.box && GetTickCount() - start > static_cast<DWORD>(seconds) * 1000) {
-      printf("error=no box\n");
-      return 2;
-    }
-  }
-  DWORD_PTR ignored;  // the box has been set up once it answers
-  SendMessageTimeoutA(search.box, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-  BoxParts parts = {};
-  EnumChildWindows(search.box, CollectPart, reinterpret_cast<LPARAM>(&parts));
-  Print("text", parts.text);
-  Print("buttons", parts.buttons);
-  PrintFlag("icon", parts.icon);
-  PostMessageA(parts.firstButton, BM_CLICK, 0, 0);
-  return 0;
-}
-
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const char* command = argv[1];
@@ -179,8 +111,6 @@ int main(int argc, char** argv) {
     Print("path", path);
   } else if (strcmp(command, "delete-at-restart") == 0 && argc == 3) {
     PrintFlag("scheduled", DeleteAtRestart(argv[2]));
-  } else if (strcmp(command, "answer-box") == 0 && argc == 4) {
-    return AnswerBox(argv[2], atoi(argv[3]));
   } else {
     return 1;
   }

@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""End-to-end cases of INSTALL.EXE under Wine.
+
+    installer_e2e.py --build DIR prefix       makes the fresh prefix the cases copy
+    installer_e2e.py --build DIR list         names of the cases
+    installer_e2e.py --build DIR run CASE     runs one case in a copy of that prefix
+    installer_e2e.py --build DIR cleanup      removes that prefix
+
+Every case runs in a Wine session of its own in DIR/e2e-installer/CASE; a
+case that passes removes that folder, one that fails leaves it to be looked
+at. The box driver starts the programs and answers their boxes, following the
+launcher to the uninstall worker it starts; installer_probe runs single
+operations of the installer's code. package_e2e.py checks the package's
+installation and removal with the same Product.
+"""
+import os
+import shutil
+import sys
+
+from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, main
+
+TODAY = "2007-03-05 12:00:00"
+
+INSTALL_CAPTION = "Instalace programu Ranoslov"
+REMOVE_CAPTION = "Odinstalace programu Ranoslov"
+QUESTION = "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?"
+INSTALLED = "Instalace úspěšně dokončena."
+INSTALLED_PARTLY = "Instalce dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat."
+CONFIRM = "Opravdu chcete odstranit program Ranoslov?"
+NOT_STARTED = "Není možné inicializovat odinstalační program!"
+REMOVED = "Odinstalace úspěšně dokončena."
+REMOVED_PARTLY = "Odinstalace dokončena – některé soubory či složky však bohužel nebylo možno odstranit."
+
+INSTALL_FOLDER = "C:\\Program Files\\Ranoslov"
+DISTRIBUTION = "C:\\Stažené\\Ranoslov 2007"  # blanks and Czech letters in the installer's own path
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ranoslov"
+SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+MANUAL = b"{\\rtf1\\ansi\\ansicpg1250 N\\'ecco jako manu\\'e1l}\r\n"  # a stand-in
+WORKER = "~REMOVE.TMP"
+# Runs the command of an Uninstall entry as the Control Panel does.
+SYSTEM_UNINSTALLER = "C:\\windows\\system32\\uninstaller.exe"
+
+
+def listing(folder):
+    """The names in a host folder, or None when there is none."""
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def snapshot(session):
+    """Every file and folder on drive C: but those of Windows itself."""
+    drive = session.host("C:\\")
+    paths = set()
+    for folder, folders, files in os.walk(drive):
+        if folder == drive:
+            folders.remove("windows")
+        paths.update(os.path.relpath(os.path.join(folder, name), drive) for name in folders + files)
+    return paths
+
+
+def probe(session, *arguments):
+    """The results of one installer_probe command, as bytes by name."""
+    code, output = session.run(60, "wine", os.path.join(session.build, "e2e", "installer_probe.exe"), *arguments)
+    results = {}
+    for line in output.decode("ascii", "replace").splitlines():
+        if "=" in line:
+            name, value = line.split("=", 1)
+            results[name] = bytes.fromhex(value)
+    print("  probe %s: %s" % (" ".join(arguments), {k: v.decode("cp1250", "replace") for k, v in results.items()}))
+    check(code == 0, "installer_probe %s failed (exit code %d)" % (arguments[0], code))
+    return results
+
+
+def install_box(text, kind):
+    if kind == "question":
+        return Box(INSTALL_CAPTION, text, ("yes", "no"))
+    return Box(INSTALL_CAPTION, text, icon=kind)
+
+
+class Product:
+    """The edition's files in a distribution folder, and what an installation
+    makes of them. The files shipped are the build's programs and a stand-in
+    manual, or those given to unpack()."""
+
+    def __init__(self, session, programs, distribution=DISTRIBUTION):
+        self.session = session
+        self.distribution = distribution
+        self.viewer = os.path.basename(programs["viewer"])
+        self.manual = os.path.basename(programs["manual"])
+        self.shipped = {"INSTALL.EXE": read(programs["installer"]), self.viewer: read(programs["viewer"]),
+                        self.manual: MANUAL}
+        folders = session.registry(SHELL_FOLDERS_KEY)
+        self.menu = folders["Programs"] + "\\Ranoslov"
+        self.viewer_link = self.menu + "\\ Ranoslov.lnk"
+        self.manual_link = self.menu + "\\Něco jako manuál.lnk"
+        self.startup_link = folders["StartUp"] + "\\Ranoslov.lnk"
+        self.log = INSTALL_FOLDER + "\\REMOVE.DAT"
+        self.launcher = INSTALL_FOLDER + "\\REMOVE.EXE"
+
+    def unpack(self, shipped=None):
+        """Puts the files (bytes by name) into the distribution folder."""
+        self.shipped = shipped or self.shipped
+        folder = self.session.host(self.distribution)
+        os.makedirs(folder)
+        for name, data in self.shipped.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+    def install(self, answers, final):
+        run = self.session.drive(self.distribution + "\\INSTALL.EXE", "/INSTALL", answers=answers,
+                                 folder=self.distribution)
+        check_boxes(*run, [install_box(QUESTION, "question"), install_box(INSTALLED, "none") if final == "success"
+                           else install_box(INSTALLED_PARTLY, "warning")])
+
+    def lines(self, startup=True):
+        """The log lines of a first installation."""
+        lines = ["D" + INSTALL_FOLDER, "F" + self.log, "F" + self.launcher, "F" + INSTALL_FOLDER + "\\" + self.viewer,
+                 "F" + INSTALL_FOLDER + "\\" + self.manual, "D" + self.menu, "F" + self.viewer_link,
+                 "F" + self.manual_link]
+        return lines + ["F" + self.startup_link] if startup else lines
+
+    def check_installed(self, startup=True, log_lines=None):
+        """The files in place, the distribution folder without them, the
+        shortcuts, the log, the Uninstall entry, the installer scheduled for
+        deletion."""
+        host = self.session.host
+        check_equal(listing(host(INSTALL_FOLDER)), sorted(["REMOVE.DAT", "REMOVE.EXE", self.viewer, self.manual]),
+                    "the install folder")
+        for name, shipped in (("REMOVE.EXE", "INSTALL.EXE"), (self.viewer, self.viewer), (self.manual, self.manual)):
+            check(read(host(INSTALL_FOLDER + "\\" + name)) == self.shipped[shipped],
+                  "the installed %s is not the shipped %s" % (name, shipped))
+        check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {self.viewer, self.manual}),
+                    "the distribution folder")
+        check_equal(listing(host(self.menu)), sorted([" Ranoslov.lnk", "Něco jako manuál.lnk"]), "the menu folder")
+        check_equal(os.path.exists(host(self.startup_link)), startup, "a Startup shortcut")
+        links = [(self.viewer_link, self.viewer), (self.manual_link, self.manual)]
+        for link, target in links + ([(self.startup_link, self.viewer)] if startup else []):
+            check_shortcut(host(link), INSTALL_FOLDER + "\\" + target)
+        lines = log_lines if log_lines is not None else self.lines(startup)
+        check_equal(read(host(self.log)), b"".join(cp(line) + b"\r\n" for line in lines), "the log")
+        check_equal(self.session.registry(UNINSTALL_KEY),
+                    {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
+                     "NoRepair": 1}, "the Uninstall entry")
+        check_equal(set(self.session.pending_deletions()), {self.distribution + "\\INSTALL.EXE"},
+                    "to be deleted at restart")
+
+    def remove(self, answer="yes", final=REMOVED, folder=None, system=False):
+        """Runs the registered uninstall command, through the system's
+        uninstaller (`system`, as the Control Panel does) or as it would;
+        answers the launcher's question and, after Yes, the box of the worker
+        it hands over to. Returns the temporary folder."""
+        command = self.session.registry(UNINSTALL_KEY)["UninstallString"]
+        check(command.startswith('"') and command.endswith('"'), "the uninstall command is not quoted")
+        program, parameters, chain = (SYSTEM_UNINSTALLER, "--remove Ranoslov", ["REMOVE.EXE"]) if system \
+            else (command[1:-1], "", [])
+        records, code = self.session.drive(program, parameters, [answer], folder, ["--follow-children"], limit=90)
+        boxes = [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question", process="REMOVE.EXE")]
+        if answer == "yes":
+            boxes.append(Box(REMOVE_CAPTION, final, process=WORKER))
+        check_boxes(records, code, boxes, chain=chain + [WORKER] if answer == "yes" else chain)
+        started = [r["image_utf8"] for r in records if r["event"] == "process"]
+        check(answer == "yes" or WORKER not in started, "a worker was started")
+        return probe(self.session, "temporary-folder")["path"].decode("cp1250")
+
+    def check_removed(self, temporary, kept=()):
+        """Nothing of the product is left but `kept` and the two temporary
+        copies, which the next start deletes with the installer; after it the
+        distribution folder holds only what was not installed."""
+        host = self.session.host
+        for path in [INSTALL_FOLDER, self.menu, self.startup_link, self.distribution + "\\" + self.viewer]:
+            check(path in kept or not os.path.exists(host(path)), "%s is still there" % path)
+        check(self.session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
+        copies = [temporary + WORKER, temporary + "~REMOVE.DAT"]
+        check(read(host(copies[0])) == self.shipped["INSTALL.EXE"], "no program copy in the temporary folder")
+        deferred = copies + [self.distribution + "\\INSTALL.EXE"]
+        check(all(os.path.isfile(host(path)) for path in deferred), "files to be deleted at restart are missing")
+        check_equal(set(self.session.pending_deletions()), set(deferred), "to be deleted at restart")
+        self.session.restart()
+        for path in deferred:
+            check(not os.path.exists(host(path)), "%s is still there after the restart" % path)
+        check_equal(self.session.pending_deletions(), [], "to be deleted after the restart")
+        check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {"INSTALL.EXE", self.viewer,
+                                                                                   self.manual}),
+                    "the distribution folder after the restart")
+
+
+# --- The cases: each a function of the session and the build's programs.
+
+def install_with_yes_and_remove(session, programs):
+    product = Product(session, programs)
+    before = snapshot(session)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    product.check_installed()
+    # The viewer starts through the path its Start-menu shortcut names.
+    records, code = session.drive(INSTALL_FOLDER + "\\" + product.viewer, folder="C:\\users", date=TODAY)
+    check_equal(code, 0, "the driver's exit code")
+    check_equal([bytes.fromhex(r["caption_cp1250"]) for r in records if r["event"] == "box"],
+                [b"Hesla 5.3. SZ", b"Hesla 5.3. NZ"], "the viewer's captions")
+    product.check_removed(product.remove())
+    # Only the distribution folder, emptied by the restart, is left.
+    check_equal(snapshot(session) - before, {"Stažené", "Stažené/Ranoslov 2007"}, "what the product left")
+    check_equal(before - snapshot(session), set(), "what went missing")
+
+
+def install_with_no(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["no", "ok"], "success")
+    product.check_installed(startup=False)
+    product.check_removed(product.remove())
+
+
+def install_twice(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    # The product files are gone from the folder: a warning, and appended lines.
+    product.install(["yes", "ok"], "warning")
+    again = ["F" + product.launcher, "F" + product.viewer_link, "F" + product.manual_link, "F" + product.startup_link]
+    product.check_installed(log_lines=product.lines() + again)
+    product.check_removed(product.remove())
+
+
+def user_file_keeps_the_folder(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["no", "ok"], "success")
+    diary = session.host(INSTALL_FOLDER + "\\DIAR.TXT")
+    with open(diary, "wb") as f:
+        f.write(cp("1.1. Novoroční přání\r\n"))
+    product.check_removed(product.remove(final=REMOVED_PARTLY), kept=[INSTALL_FOLDER])
+    check_equal(listing(session.host(INSTALL_FOLDER)), ["DIAR.TXT"], "the install folder")
+
+
+def launcher_from_the_install_folder(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    product.check_removed(product.remove(folder=INSTALL_FOLDER))
+
+
+def temporary_folder_with_blanks(session, programs):
+    # Copies, scheduling and hand-over in a folder with blanks and Czech
+    # letters. (Wine quotes an unquoted program name with blanks itself, so
+    # the quotes of the worker's command line are shown by the host tests.)
+    temporary = "C:\\Dočasné soubory"
+    os.makedirs(session.host(temporary))
+    for variable in ("TMP", "TEMP"):
+        check_equal(session.wine("reg", "add", "HKCU\\Environment", "/v", variable, "/d", temporary, "/f"), 0,
+                    "exit code of reg add")
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    removed_from = product.remove()
+    check_equal(removed_from, temporary + "\\", "the temporary folder")
+    product.check_removed(removed_from)
+
+
+def confirmation_declined(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    before = read(session.host(product.log))
+    temporary = product.remove(answer="no")
+    check(not os.path.exists(session.host(temporary + WORKER)), "a program copy was made")
+    check(not any("~REMOVE" in path for path in session.pending_deletions()), "copies are scheduled")
+    product.check_installed()
+    check_equal(read(session.host(product.log)), before, "the log")
+
+
+def no_log_beside_the_launcher(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    run = session.drive(DISTRIBUTION + "\\INSTALL.EXE", answers=["yes"], folder=DISTRIBUTION)
+    check_boxes(*run, [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question"),
+                       Box(REMOVE_CAPTION, NOT_STARTED, icon="error")])
+    temporary = probe(session, "temporary-folder")["path"].decode("cp1250")
+    check(os.path.exists(session.host(temporary + WORKER)), "no program copy")
+    check(temporary + WORKER in session.pending_deletions(), "the program copy is not scheduled")
+
+
+def install_folder_cannot_be_made(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    program_files = session.host("C:\\Program Files")
+    os.rename(program_files, program_files + ".away")
+    run = session.drive(DISTRIBUTION + "\\INSTALL.EXE", "/INSTALL", folder=DISTRIBUTION)
+    check_boxes(*run, [install_box("CHYBA! Nelze vytvořit složku C:\\Program Files\\Ranoslov!", "error")])
+    check(not os.path.exists(program_files), "a folder was made")
+    check_equal(session.pending_deletions(), [], "scheduled deletions")
+    check(session.registry(UNINSTALL_KEY) is None, "an Uninstall entry was written")
+    check_equal(len(listing(session.host(DISTRIBUTION))), 3, "the distribution folder")
+
+
+def worker_removes_only_what_its_log_names(session, programs):
+    folder = session.host("C:\\Pokus")
+    os.makedirs(folder)
+    for name in ["a.txt", "b.txt", "c.txt"]:
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(name)
+    work = session.host("C:\\Práce")
+    os.makedirs(work)
+    shutil.copy(programs["installer"], os.path.join(work, "KOPIE.TMP"))
+    with open(os.path.join(work, "KOPIE.DAT"), "wb") as f:
+        f.write(b"DC:\\Pokus\r\nFC:\\Pokus\\a.txt\r\nFC:\\Pokus\\b.txt\r\n")
+    run = session.drive("C:\\Práce\\KOPIE.TMP", "/REMOVE", folder="C:\\Práce")
+    check_boxes(*run, [Box(REMOVE_CAPTION, REMOVED_PARTLY)])
+    check_equal(listing(folder), ["c.txt"], "the folder")
+
+
+def shortcut_through_the_installers_code(session, programs):
+    folder = "C:\\Zástupci žluťoučcí"
+    os.makedirs(session.host(folder))
+    log = folder + "\\REMOVE.DAT"
+    link = folder + "\\Něco jako manuál.lnk"
+    target = "C:\\Program Files\\Ranoslov\\Příručka.RTF"
+    check_equal(probe(session, "shortcut", log, link, target)["saved"], b"1", "saved")
+    check_shortcut(session.host(link), target)
+    shell = probe(session, "read-shortcut", link)
+    check_equal((shell["path"], shell["arguments"], shell["working_folder"]), (cp(target), b"", b""),
+                "the shortcut as the shell reads it")
+    # Into a folder that does not exist: not saved, not logged.
+    check_equal(probe(session, "shortcut", log, "C:\\Chybí\\x.lnk", target)["saved"], b"0", "saved")
+    check_equal(read(session.host(log)), b"F" + cp(link) + b"\r\n", "the log")
+
+
+def uninstall_entry_through_the_installers_code(session, programs):
+    key = "Ranoslov"
+    check_equal(probe(session, "register", key, "Starý", "old")["registered"], b"1", "registered")
+    name, command = "Ranoslov – Žluťoučký kůň", '"C:\\Program Files\\Ranoslov\\REMOVE.EXE"'
+    check_equal(probe(session, "register", key, name, command)["registered"], b"1", "registered again")
+    check_equal(session.registry(UNINSTALL_KEY),
+                {"DisplayName": name, "UninstallString": command, "NoModify": 1, "NoRepair": 1}, "the entry")
+    read_back = probe(session, "read-uninstall", key)
+    check_equal((read_back["DisplayName"], read_back["UninstallString"]), (cp(name) + b"\0", cp(command) + b"\0"),
+                "the entry read with the A functions")
+    # Texts of 254 characters stay whole; longer ones are cut at 254.
+    for length in (254, 255, 300):
+        text = "ř" * (length - 4) + "ABCD"
+        probe(session, "register", key, text, text)
+        check_equal(session.registry(UNINSTALL_KEY)["DisplayName"], text[:254], "a text of %d" % length)
+    check_equal(probe(session, "unregister", key)["unregistered"], b"1", "unregistered")
+    check(session.registry(UNINSTALL_KEY) is None, "the key is still there")
+    check_equal(probe(session, "unregister", key)["unregistered"], b"0", "unregistered again")
+
+
+def shell_folders_through_the_installers_code(session, programs):
+    for name, value in (("programs", "Programs"), ("startup", "StartUp")):
+        path = probe(session, "shell-folder", name)["path"]
+        check_equal(path, cp(session.registry(SHELL_FOLDERS_KEY)[value] + "\\"), name)
+        check(os.path.isdir(session.host(path.decode("cp1250"))), "%s does not exist" % name)
+    check_equal(probe(session, "shell-folder", "nic takového")["path"], b"", "an unknown name")
+
+
+def deletion_at_restart_through_the_installers_code(session, programs):
+    path = "C:\\Smazat\\soubor č. 1.txt"
+    os.makedirs(session.host("C:\\Smazat"))
+    with open(session.host(path), "w") as f:
+        f.write("x")
+    check_equal(probe(session, "delete-at-restart", path)["scheduled"], b"1", "scheduled")
+    check(os.path.exists(session.host(path)), "deleted before the restart")
+    check_equal(session.pending_deletions(), [path], "pending deletions")
+    session.restart()
+    check(not os.path.exists(session.host(path)), "still there after the restart")
+    check(os.path.exists(session.host("C:\\Smazat")), "the folder went too")
+
+
+def log_paths_through_the_installers_code(session, programs):
+    folder = "C:\\Složka ž\\" + "a" * 100 + "\\" + "b" * 100
+    os.makedirs(session.host(folder))
+    # A log path of exactly 255 characters, and one cut there.
+    exact = folder + "\\" + "L" * (255 - len(folder) - 1)
+    longer = exact + "XYZ.DAT"
+    made = "C:\\Nová složka"
+    for log in (exact, longer):
+        check_equal(probe(session, "make-folder", log, made)["log_open"], b"1", "the log opened")
+    check_equal(listing(session.host(folder)), ["L" * (255 - len(folder) - 1)], "the log files")
+    check_equal(read(session.host(exact)), b"D" + cp(made) + b"\r\n", "the log")
+    check(os.path.isdir(session.host(made)), "the folder was not made")
+
+
+CASES = {
+    "install_with_yes_and_remove": install_with_yes_and_remove,
+    "install_with_no": install_with_no,
+    "install_twice": install_twice,
+    "user_file_keeps_the_folder": user_file_keeps_the_folder,
+    "launcher_from_the_install_folder": launcher_from_the_install_folder,
+    "temporary_folder_with_blanks": temporary_folder_with_blanks,
+    "confirmation_declined": confirmation_declined,
+    "no_log_beside_the_launcher": no_log_beside_the_launcher,
+    "install_folder_cannot_be_made": install_folder_cannot_be_made,
+    "worker_removes_only_what_its_log_names": worker_removes_only_what_its_log_names,
+    "shortcut": shortcut_through_the_installers_code,
+    "uninstall_entry": uninstall_entry_through_the_installers_code,
+    "shell_folders": shell_folders_through_the_installers_code,
+    "deletion_at_restart": deletion_at_restart_through_the_installers_code,
+    "log_paths": log_paths_through_the_installers_code,
+}
+
+
+def home(args):
+    return os.path.join(args.build, "e2e-installer")
+
+
+def make_fresh_prefix(args):
+    """A new prefix, made by Wine for this run, which every case copies."""
+    for name in listing(home(args)) or []:
+        Session(args.build, os.path.join(home(args), name)).stop()
+    shutil.rmtree(home(args), ignore_errors=True)
+    fresh = Session(args.build, os.path.join(home(args), "fresh"))
+    fresh.start()
+    fresh.stop()
+
+
+def remove_fresh_prefix(args):
+    shutil.rmtree(os.path.join(home(args), "fresh"), ignore_errors=True)
+
+
+def run(case, args):
+    template = os.path.join(home(args), "fresh", "wine", "prefix")
+    check(os.path.isdir(template), "no fresh prefix: run the action 'prefix' first")
+    session = Session(args.build, os.path.join(home(args), args.case))
+    try:
+        session.start(copy_of=template)
+        case(session, args.programs)
+    finally:
+        session.stop()
+    # Reached only when the case passed.
+    shutil.rmtree(session.folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main(CASES, run, actions={"prefix": make_fresh_prefix, "cleanup": remove_fresh_prefix}))

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""The distribution zip end to end under Wine, as a user meets it.
+
+    package_e2e.py --build DIR --manual-source MANUAL.TXT run package
+
+In a Wine session of its own with a fresh prefix (in DIR/package_e2e): the
+package is unpacked into a folder whose path holds blanks and Czech letters;
+its starter, run by the command interpreter from another folder, starts the
+installer, which installs; the installation is checked (files, removal log,
+shortcuts, Uninstall entry); the installed viewer shows the manual's example
+reminders as the manual says; the system's uninstaller runs the registered
+uninstall command, which removes everything again; after a restart the files
+left for it are gone too, and only the user's reminders remain. The box
+driver follows every process started, so each box is checked with the
+program that shows it.
+"""
+import contextlib
+import fcntl
+import os
+import sys
+import zipfile
+
+from e2e import day_texts, viewer_box
+from installer_e2e import INSTALL_CAPTION, INSTALL_FOLDER, INSTALLED, QUESTION, Product
+from wine_session import Box, Session, check, check_boxes, check_equal, cp, main
+
+COMMAND_INTERPRETER = "C:\\windows\\system32\\cmd.exe"
+# Where the user unpacks the package, and keeps the reminders (as the manual
+# suggests): folders with blanks and Czech letters.
+PACKAGE_FOLDER = "C:\\Stažené soubory\\Ranoslov2007"
+REMINDER_FOLDER = "C:\\Poznámky"
+# Monday 24 December 2007: every kind of line in the manual's example applies
+# or not as the manual says.
+REMINDER_DAY = "2007-12-24 08:00:00"
+# Each line of the manual's example of DIAR.TXT and the box the manual says it
+# gives on that day (caption, text), or None.
+MANUAL_EXAMPLE_BOXES = {
+    "; Moje připomínky pro Ranoslov": None,
+    "PO úklid": ("Pondělí", "úklid"),
+    "ST Zalít květiny": None,
+    "24.12. Vánoce": ("24.12. ", "Vánoce"),
+    "24.12.2007 Vánoce u babičky": ("24.12.2007 ", "Vánoce u babičky"),
+    "24 Výplata": ("24 ", "Výplata"),
+    "Zavolat mámě": ("[uzel na kapesníku]", "Zavolat mámě"),
+}
+
+
+@contextlib.contextmanager
+def one_run_at_a_time(work):
+    """Holds the work folder for this run. Another run in the same folder
+    would remove the prefix under this run's session before its session start
+    waits for this one; it waits here instead. The lock goes with the process."""
+    os.makedirs(work, exist_ok=True)
+    with open(os.path.join(work, "run.lock"), "w") as lock:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            print("waiting for another run in %s" % work, flush=True)
+            fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+
+
+def manual_example(manual):
+    """The manual's example of DIAR.TXT: the example block with a weekday line."""
+    blocks, current = [], None
+    with open(manual, encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            if line.startswith("|"):
+                if current is None:
+                    current = []
+                    blocks.append(current)
+                current.append(line[2:])
+            else:
+                current = None
+    found = [block for block in blocks if any(line.startswith("PO ") for line in block)]
+    check(len(found) == 1, "the manual has %d examples of DIAR.TXT" % len(found))
+    return found[0]
+
+
+def install(session, product):
+    """The user unpacks the package and runs its starter. The command
+    interpreter runs it from another folder; the starter starts the installer
+    in the package's folder, which takes its files from there."""
+    run = session.drive(COMMAND_INTERPRETER, '/c "%s\\INSTALUJ.BAT"' % PACKAGE_FOLDER, ["yes", "ok"], "C:\\windows",
+                        ["--follow-children"], limit=90)
+    check_boxes(*run, [Box(INSTALL_CAPTION, QUESTION, ("yes", "no"), process="INSTALL.EXE"),
+                       Box(INSTALL_CAPTION, INSTALLED, process="INSTALL.EXE")], chain=["INSTALL.EXE"])
+    product.check_installed()
+
+
+def viewer_shows_the_manuals_reminders(session, args, viewer):
+    """The installed viewer, started in the reminders' folder, with the
+    manual's example as DIAR.TXT: the boxes the manual promises."""
+    example = manual_example(args.manual_source)
+    check(sorted(example) == sorted(MANUAL_EXAMPLE_BOXES),
+          "the manual's example changed: update MANUAL_EXAMPLE_BOXES from %s" % example)
+    folder = session.host(REMINDER_FOLDER)
+    os.makedirs(folder)
+    reminders = cp("".join(line + "\r\n" for line in example))
+    with open(os.path.join(folder, "DIAR.TXT"), "wb") as f:
+        f.write(reminders)
+    first, second = day_texts(args.programs["texts"], 24, 12)
+    expected = [viewer_box("Hesla 24.12. SZ", first), viewer_box("Hesla 24.12. NZ", second)]
+    expected += [viewer_box(*MANUAL_EXAMPLE_BOXES[line]) for line in example if MANUAL_EXAMPLE_BOXES[line]]
+    check_boxes(*session.drive(INSTALL_FOLDER + "\\" + viewer, folder=REMINDER_FOLDER, date=REMINDER_DAY, limit=90),
+                expected)
+    return reminders
+
+
+def only_the_reminders_left(session, reminders):
+    check_equal(os.listdir(session.host(REMINDER_FOLDER)), ["DIAR.TXT"], "in the reminders' folder")
+    with open(os.path.join(session.host(REMINDER_FOLDER), "DIAR.TXT"), "rb") as f:
+        check(f.read() == reminders, "DIAR.TXT was changed")
+
+
+def whole_course(args):
+    session = Session(args.build, os.path.join(args.build, "package_e2e"))
+    with one_run_at_a_time(session.folder):
+        try:
+            session.start()
+            product = Product(session, args.programs, PACKAGE_FOLDER)
+            with zipfile.ZipFile(args.programs["package"]) as archive:
+                product.unpack({name: archive.read(name) for name in archive.namelist()})
+            print("== installing with the starter, and the installation")
+            install(session, product)
+            print("== the manual's reminders")
+            reminders = viewer_shows_the_manuals_reminders(session, args, product.viewer)
+            print("== removing through the system's uninstaller, and restarting")
+            product.check_removed(product.remove(folder="C:\\windows", system=True))
+            only_the_reminders_left(session, reminders)
+        finally:
+            session.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main({"package": whole_course}, lambda case, args: case(args), options=("manual-source",)))
