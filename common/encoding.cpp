@@ -127,6 +127,14 @@ uint16_t* NewWide(const char* text) {
   return wide;
 }
 
+size_t CutLength(TextView text, size_t limit) {
+  if (text.length <= limit) return text.length;
+  size_t length = limit;
+  for (size_t start = length >= EscapedUnitLength ? length - EscapedUnitLength + 1 : 0; start < length; ++start)
+    if (text.bytes[start] == UnitEscape && start + EscapedUnitLength > length) length = start;
+  return length;
+}
+
 bool HasEscapes(TextView text) {
   for (size_t i = 0; i < text.length; ++i)
     if (text.bytes[i] == UnitEscape) return true;

@@ -31,6 +31,10 @@ uint16_t NextUnit(const char*& cursor, const char* end);
 // The text in UTF-16, zero-ended, in memory the caller frees with free().
 uint16_t* NewWide(const char* text);
 
+// The length of the text cut to at most `limit` bytes without splitting an
+// escape: a character that does not fit whole is left out.
+size_t CutLength(TextView text, size_t limit);
+
 // Whether the text holds a character that Windows-1250 lacks.
 bool HasEscapes(TextView text);
 
