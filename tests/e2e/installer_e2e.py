@@ -46,6 +46,16 @@ def listing(folder):
     return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
 
 
+def log_bytes(lines):
+    """A removal log of these lines: Windows-1250 while every line fits it,
+    else UTF-8 after a byte-order mark."""
+    text = "".join(line + "\r\n" for line in lines)
+    try:
+        return text.encode("cp1250")
+    except UnicodeEncodeError:
+        return b"\xef\xbb\xbf" + text.encode("utf-8")
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -141,7 +151,7 @@ class Product:
         for link, target in links + ([(self.startup_link, self.viewer)] if startup else []):
             check_shortcut(host(link), INSTALL_FOLDER + "\\" + target)
         lines = log_lines if log_lines is not None else self.lines(startup)
-        check_equal(read(host(self.log)), b"".join(cp(line) + b"\r\n" for line in lines), "the log")
+        check_equal(read(host(self.log)), log_bytes(lines), "the log")
         check_equal(self.session.registry(UNINSTALL_KEY),
                     {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
                      "NoRepair": 1}, "the Uninstall entry")

@@ -40,6 +40,14 @@ def cp(text):
     return text.encode("cp1250") if isinstance(text, str) else text
 
 
+def fits_cp1250(text):
+    try:
+        text.encode("cp1250")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
 def windows_path(path):
     """A host path as Wine sees it, on drive Z:."""
     return path if re.match(r"[A-Za-z]:\\", path) else "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -56,9 +64,10 @@ class Session:
     """A Wine session in `folder` (the build folder when not given); the
     programs of the tests are those of `build`."""
 
-    def __init__(self, build, folder=None):
+    def __init__(self, build, folder=None, locale=None):
         self.build = os.path.abspath(build)
         self.folder = os.path.abspath(folder or build)
+        self.locale = locale  # the Unix locale Wine takes its code page from; Czech when not given
         self.prefix = os.path.join(self.folder, "wine", "prefix")
 
     def start(self, copy_of=None):
@@ -69,7 +78,9 @@ class Session:
         os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
         if copy_of:
             subprocess.run(["cp", "-a", copy_of, self.prefix], check=True)
-        subprocess.run([WINE_ENV, "start", self.folder], check=True, timeout=300, stdin=subprocess.DEVNULL)
+        environment = dict(os.environ, RANOSLOV_WINE_LOCALE=self.locale) if self.locale else None
+        subprocess.run([WINE_ENV, "start", self.folder], check=True, timeout=300, stdin=subprocess.DEVNULL,
+                       env=environment)
 
     def stop(self):
         if os.path.exists(os.path.join(self.folder, "wine", "session")):
@@ -204,10 +215,13 @@ def check_boxes(records, code, boxes, exit_code=0, chain=()):
     shell = "progman" if records[0]["progman"] else "none"
     for number, (record, box) in enumerate(zip(shown, boxes), 1):
         where = "box %d: " % number
-        check_equal(bytes.fromhex(record["caption_cp1250"]), cp(box.caption), where + "caption")
-        check_equal(bytes.fromhex(record["text_cp1250"]), cp(box.text), where + "text")
-        check(not record.get("caption_unmappable") and not record.get("text_unmappable"),
-              where + "characters outside Windows-1250 (wrong code page?)")
+        for field, expected in (("caption", box.caption), ("text", box.text)):
+            if isinstance(expected, str) and not fits_cp1250(expected):
+                # Characters Windows-1250 lacks: the text as the box holds it.
+                check_equal(record[field + "_utf8"], expected, where + field)
+                continue
+            check_equal(bytes.fromhex(record[field + "_cp1250"]), cp(expected), where + field)
+            check(not record.get(field + "_unmappable"), where + "characters outside Windows-1250 (wrong code page?)")
         check_equal(record["owner"], shell if box.owner == "shell" else box.owner, where + "owner")
         check_equal(record["buttons"], list(box.buttons), where + "buttons")
         check_equal(record["icon"], box.icon, where + "icon")
