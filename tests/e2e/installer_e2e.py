@@ -17,7 +17,7 @@ import os
 import shutil
 import sys
 
-from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, main
+from wine_session import Box, FreshPrefix, check, check_boxes, check_equal, check_shortcut, cp
 
 TODAY = "2007-03-05 12:00:00"
 
@@ -413,36 +413,12 @@ CASES = {
 }
 
 
-def home(args):
-    return os.path.join(args.build, "e2e-installer")
-
-
-def make_fresh_prefix(args):
-    """A new prefix, made by Wine for this run, which every case copies."""
-    for name in listing(home(args)) or []:
-        Session(args.build, os.path.join(home(args), name)).stop()
-    shutil.rmtree(home(args), ignore_errors=True)
-    fresh = Session(args.build, os.path.join(home(args), "fresh"))
-    fresh.start()
-    fresh.stop()
-
-
-def remove_fresh_prefix(args):
-    shutil.rmtree(os.path.join(home(args), "fresh"), ignore_errors=True)
+PREFIX = FreshPrefix("e2e-installer")
 
 
 def run(case, args):
-    template = os.path.join(home(args), "fresh", "wine", "prefix")
-    check(os.path.isdir(template), "no fresh prefix: run the action 'prefix' first")
-    session = Session(args.build, os.path.join(home(args), args.case))
-    try:
-        session.start(copy_of=template)
-        case(session, args.programs)
-    finally:
-        session.stop()
-    # Reached only when the case passed.
-    shutil.rmtree(session.folder, ignore_errors=True)
+    PREFIX.run(args, case)
 
 
 if __name__ == "__main__":
-    sys.exit(main(CASES, run, actions={"prefix": make_fresh_prefix, "cleanup": remove_fresh_prefix}))
+    sys.exit(PREFIX.main(CASES, run))

@@ -20,7 +20,7 @@ import sys
 
 from e2e import UNDATED, day_texts, viewer_box
 from installer_e2e import SHELL_FOLDERS_KEY, Product, listing, log_bytes, read
-from wine_session import Session, check, check_boxes, check_equal, cp, main
+from wine_session import FreshPrefix, check, check_boxes, check_equal, cp
 
 ENGLISH = "en_US.UTF-8"  # Wine's code page 1252
 MONDAY = "2007-03-05 12:00:00"
@@ -142,37 +142,13 @@ CASES = {
 }
 
 
-def home(args):
-    return os.path.join(args.build, "e2e-locale")
-
-
-def make_fresh_prefix(args):
-    """A new prefix, made by Wine for this run, which every case copies."""
-    for name in listing(home(args)) or []:
-        Session(args.build, os.path.join(home(args), name)).stop()
-    shutil.rmtree(home(args), ignore_errors=True)
-    fresh = Session(args.build, os.path.join(home(args), "fresh"))
-    fresh.start()
-    fresh.stop()
-
-
-def remove_fresh_prefix(args):
-    shutil.rmtree(os.path.join(home(args), "fresh"), ignore_errors=True)
+PREFIX = FreshPrefix("e2e-locale")
 
 
 def run(case, args):
     locale, function = case
-    template = os.path.join(home(args), "fresh", "wine", "prefix")
-    check(os.path.isdir(template), "no fresh prefix: run the action 'prefix' first")
-    session = Session(args.build, os.path.join(home(args), args.case), locale)
-    try:
-        session.start(copy_of=template)
-        function(session, args.programs)
-    finally:
-        session.stop()
-    # Reached only when the case passed.
-    shutil.rmtree(session.folder, ignore_errors=True)
+    PREFIX.run(args, function, locale)
 
 
 if __name__ == "__main__":
-    sys.exit(main(CASES, run, actions={"prefix": make_fresh_prefix, "cleanup": remove_fresh_prefix}))
+    sys.exit(PREFIX.main(CASES, run))

@@ -247,6 +247,49 @@ def check_shortcut(link, target):
     check("Working directory" not in fields, "%s has a working folder" % link)
 
 
+class FreshPrefix:
+    """Cases that each run in a Wine session of their own, in BUILD/HOME/CASE,
+    on a copy of one prefix made fresh for the run: the copy is quick, and no
+    case sees what another one left. A case that passes removes its folder;
+    one that fails leaves it to be looked at."""
+
+    def __init__(self, home):
+        self.home = home
+
+    def folder(self, args, name):
+        return os.path.join(args.build, self.home, name)
+
+    def make(self, args):
+        """The action "prefix": the new prefix that every case copies."""
+        home = self.folder(args, "")
+        for name in (os.listdir(home) if os.path.isdir(home) else []):
+            Session(args.build, os.path.join(home, name)).stop()
+        shutil.rmtree(home, ignore_errors=True)
+        fresh = Session(args.build, self.folder(args, "fresh"))
+        fresh.start()
+        fresh.stop()
+
+    def remove(self, args):
+        """The action "cleanup"."""
+        shutil.rmtree(self.folder(args, "fresh"), ignore_errors=True)
+
+    def run(self, args, case, locale=None):
+        """Runs case(session, programs) in a session of its own."""
+        template = os.path.join(self.folder(args, "fresh"), "wine", "prefix")
+        check(os.path.isdir(template), "no fresh prefix: run the action 'prefix' first")
+        session = Session(args.build, self.folder(args, args.case), locale)
+        try:
+            session.start(copy_of=template)
+            case(session, args.programs)
+        finally:
+            session.stop()
+        # Reached only when the case passed.
+        shutil.rmtree(session.folder, ignore_errors=True)
+
+    def main(self, cases, run):
+        return main(cases, run, actions={"prefix": self.make, "cleanup": self.remove})
+
+
 def main(cases, run, options=(), actions=None):
     """The command line of a table of cases:
         SCRIPT --build DIR [--OPTION VALUE]... list        the names of the cases
