@@ -41,22 +41,27 @@ static unsigned char ByteOf(uint16_t unit) {
   return unit <= Highest ? reverse[unit] : 0;
 }
 
-void AppendUnit(Text& text, uint16_t unit) {
+// Writes the unit in the inner encoding to `out` (room for an escaped unit)
+// and returns the count of bytes written.
+static size_t UnitBytes(uint16_t unit, char* out) {
   if (unit < 0x80) {
-    char plain = static_cast<char>(unit);
-    TextAppend(text, &plain, 1);
-    return;
+    out[0] = static_cast<char>(unit);
+    return 1;
   }
   unsigned char byte = ByteOf(unit);
   if (byte) {
-    char plain = static_cast<char>(byte);
-    TextAppend(text, &plain, 1);
-    return;
+    out[0] = static_cast<char>(byte);
+    return 1;
   }
   static const char Digits[] = "0123456789ABCDEF";
-  char escaped[EscapedUnitLength] = {UnitEscape, Digits[unit >> 12], Digits[(unit >> 8) & 15], Digits[(unit >> 4) & 15],
-                                     Digits[unit & 15]};
-  TextAppend(text, escaped, sizeof escaped);
+  out[0] = UnitEscape;
+  for (int i = 1; i <= 4; ++i) out[i] = Digits[(unit >> (16 - 4 * i)) & 15];
+  return EscapedUnitLength;
+}
+
+void AppendUnit(Text& text, uint16_t unit) {
+  char bytes[EscapedUnitLength];
+  TextAppend(text, bytes, UnitBytes(unit, bytes));
 }
 
 void AppendWide(Text& text, const uint16_t* wide, size_t length) {
@@ -232,4 +237,23 @@ bool IsValidUtf8(const char* bytes, size_t length) {
     position += size;
   }
   return true;
+}
+
+size_t AppendUtf16(Text& text, const char* bytes, size_t length, bool bigEndian) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
+  // Gathered in a small buffer first: appending unit by unit would cost a
+  // call for every character of a long file.
+  char gathered[1024];
+  size_t used = 0, position = 0;
+  for (; position + 2 <= length; position += 2) {
+    unsigned first = data[position], second = data[position + 1];
+    uint16_t unit = static_cast<uint16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    if (used + EscapedUnitLength > sizeof gathered) {
+      TextAppend(text, gathered, used);
+      used = 0;
+    }
+    used += UnitBytes(unit, gathered + used);
+  }
+  TextAppend(text, gathered, used);
+  return position;
 }

@@ -3,6 +3,7 @@
 
 add_library(installer_core STATIC
   common/command_line.cpp
+  common/encoding.cpp
   common/line_reader.cpp
   common/text.cpp
   installer/deferred_deletion.cpp

@@ -54,7 +54,7 @@ void ShowReminders() {
   FileHandle file = OpenFileForReading(ReminderFileName);
   if (!file) return;
   LineReader reader;
-  StartLineReader(reader, file);
+  StartLineReader(reader, file, AnyTextEncoding);
   TextView line;
   while (NextLine(reader, line)) ShowLine(line);
   if (reader.failed) ViewerMessage(ReadFailedMessage, MessageWarning);

@@ -12,6 +12,7 @@ add_custom_command(
 
 add_library(viewer_core STATIC
   common/command_line.cpp
+  common/encoding.cpp
   common/line_reader.cpp
   common/text.cpp
   viewer/date_phrase.cpp
