@@ -32,19 +32,25 @@ static bool StartsWith(const char* bytes, size_t length, const char* mark) {
   return length >= size && memcmp(bytes, mark, size) == 0;
 }
 
-// Sets the encoding from the byte-order mark at the file's start and returns
-// the mark's length. The first read may bring fewer bytes than the longest
-// mark, so more are read until there are enough or the file ends.
-static size_t TakeMark(LineReader& reader, size_t& length, bool& ended) {
-  while (!ended && length < 3) {
+// Reads on until the block holds `wanted` bytes or the file ends. A read
+// error ends the data only after the bytes that came before it.
+static void Gather(LineReader& reader, size_t wanted, size_t& length, bool& ended) {
+  while (!ended && length < wanted) {
     size_t read;
     if (!ReadFromFile(reader.file, reader.block + length, sizeof reader.block - length, read)) {
-      reader.failNext = true;  // the bytes that came are still read
-      break;
+      reader.failNext = true;
+      return;
     }
     length += read;
     ended = read == 0;
   }
+}
+
+// Sets the encoding from the byte-order mark at the file's start and returns
+// the mark's length. The first read may bring fewer bytes than the longest
+// mark, so more are read until there are enough or the file ends.
+static size_t TakeMark(LineReader& reader, size_t& length, bool& ended) {
+  Gather(reader, 3, length, ended);
   bool anyEncoding = reader.rule == AnyTextEncoding;
   reader.encoding = anyEncoding ? Undecided : Windows1250;
   if (StartsWith(reader.block, length, "\xEF\xBB\xBF")) {
@@ -71,12 +77,17 @@ static bool HasHighByte(const char* bytes, size_t length) {
 // Makes the block's bytes from `from` to `length` the data to split. Windows-
 // 1250 and ASCII are split where they lie; UTF-8 and UTF-16 are decoded, and
 // the bytes of a character cut at the block's end move to its front to be
-// completed by the next read, or at the end of the file become U+FFFD.
-static void Decode(LineReader& reader, size_t from, size_t length, bool ended) {
+// completed by the next read, or at the end of the file become U+FFFD. The
+// first block with a byte above 0x7F decides between UTF-8 and Windows-1250;
+// it is filled up first, so that a short read cannot make a lone Windows-1250
+// letter at its end look like the start of a UTF-8 character.
+static void Decode(LineReader& reader, size_t from, size_t& length, bool& ended) {
+  if (reader.encoding == Undecided && HasHighByte(reader.block + from, length - from)) {
+    Gather(reader, sizeof reader.block, length, ended);
+    reader.encoding = IsValidUtf8(reader.block + from, length - from) ? Utf8 : Windows1250;
+  }
   const char* bytes = reader.block + from;
   size_t size = length - from;
-  if (reader.encoding == Undecided && HasHighByte(bytes, size))
-    reader.encoding = IsValidUtf8(bytes, size) ? Utf8 : Windows1250;
   if (reader.encoding == Undecided || reader.encoding == Windows1250) {
     reader.data = bytes;
     reader.filled = size;

@@ -257,13 +257,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "1A00"}},
         EncodedCase{"AsciiBlocksThenUtf8", AnyTextEncoding, "ab\ncd\n\xC3\xBA\n", 3, {"ab", "cd", "\xFA"}},
         EncodedCase{"AsciiBlocksThenWindows1250", AnyTextEncoding, "ab\ncd\n\xFA\n", 3, {"ab", "cd", "\xFA"}},
-        // Once decided, the encoding holds: a stray byte later in a UTF-8
-        // file becomes U+FFFD.
+        // A short read is filled up before it decides: "Č" (C8) at its end
+        // could start a UTF-8 character.
+        EncodedCase{"Windows1250LetterAtTheEndOfAShortRead",
+                    AnyTextEncoding,
+                    "abc\xC8"
+                    "aj\n",
+                    2,
+                    {"abc\xC8"
+                     "aj"}},
+        // Once decided, the encoding holds: a stray byte in a later block of
+        // a UTF-8 file becomes U+FFFD.
         EncodedCase{"DecidedByTheFirstBlockWithHighBytes",
                     AnyTextEncoding,
-                    "\xC3\xBA\n\xFA\n",
-                    3,
-                    {"\xFA",
+                    "\xC3\xBA\n" + LongLine + "\n\xFA\n",
+                    Whole,
+                    {"\xFA", LongLine,
                      "\x81"
                      "FFFD"}},
         EncodedCase{"MarkOverThreeReads", AnyTextEncoding, Utf8Mark + "\xC3\xBA", 1, {"\xFA"}},
