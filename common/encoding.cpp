@@ -1,6 +1,7 @@
 #include "encoding.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 // The UTF-16 units of the bytes 0x80 to 0xFF in Windows-1250. Its five
 // unassigned bytes stand for the control characters of the same number, as
@@ -26,20 +27,23 @@ static const uint16_t HighHalf[128] = {
 
 static const uint16_t Replacement = 0xFFFD;
 
-// The Windows-1250 byte of a unit above 0x7F, or 0 where it has none: a
-// reverse table of the units up to the highest in Windows-1250, filled at
-// first use.
-static unsigned char ByteOf(uint16_t unit) {
-  static const uint16_t Highest = 0x2122;
+// The Windows-1250 byte of each unit up to the highest in Windows-1250, 0
+// where it has none (and for U+0000), filled at first use.
+static const uint16_t Highest = 0x2122;
+static const unsigned char* ReverseTable() {
   static unsigned char reverse[Highest + 1];
   static bool filled;
   if (!filled) {
+    for (unsigned i = 1; i < 128; ++i) reverse[i] = static_cast<unsigned char>(i);
     for (unsigned i = 0; i < 128; ++i) reverse[HighHalf[i]] = static_cast<unsigned char>(0x80 + i);
     reverse[0x0081] = 0;  // the escape byte itself is never a character
     filled = true;
   }
-  return unit <= Highest ? reverse[unit] : 0;
+  return reverse;
 }
+
+// The Windows-1250 byte of a unit above 0x7F, or 0 where it has none.
+static unsigned char ByteOf(uint16_t unit) { return unit <= Highest ? ReverseTable()[unit] : 0; }
 
 // Writes the unit in the inner encoding to `out` (room for an escaped unit)
 // and returns the count of bytes written.
@@ -196,33 +200,75 @@ static size_t Sequence(const unsigned char* bytes, size_t length, uint32_t& poin
 
 size_t AppendUtf8(Text& text, const char* bytes, size_t length) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
+  // Written straight into room for the worst case, a byte that becomes an
+  // escaped U+FFFD: a call per character would cost more than the decoding.
+  char* start = TextRoom(text, length * EscapedUnitLength);
+  char* out = start;
+  const unsigned char* reverse = ReverseTable();
   size_t position = 0;
+  bool completing = false;  // the byte at `position` ends a pair already written
   while (position < length) {
-    // Plain ASCII runs go over in one piece.
-    size_t run = position;
-    while (run < length && data[run] < 0x80) ++run;
-    if (run > position) {
-      TextAppend(text, bytes + position, run - position);
-      position = run;
+    // ASCII and two-byte characters (the Czech letters among them) go
+    // without a branch that depends on which of them comes: such a branch,
+    // going either way every few letters, would cost more than the decoding.
+    // Anything else leaves the fast loops for the general way below.
+    //
+    // Eight bytes at a time while a word and two bytes lie ahead: the
+    // ASCII run at the word's start is copied, then a pair is taken if one
+    // follows.
+    while (!completing && position + 10 <= length) {
+      uint64_t word;
+      memcpy(&word, data + position, sizeof word);
+      uint64_t high = word & 0x8080808080808080ull;
+      // The bytes are in memory order, the first lowest (little-endian, as
+      // on every system the programs run on).
+      size_t run = high ? static_cast<size_t>(__builtin_ctzll(high)) / 8 : 8;
+      memcpy(out, &word, sizeof word);
+      out += run;
+      position += run;
+      unsigned byte = data[position], next = data[position + 1];
+      bool pair = (byte - 0xC2 <= 0xDF - 0xC2) & ((next & 0xC0) == 0x80);
+      unsigned char mapped = reverse[pair ? (byte & 0x1F) << 6 | (next & 0x3F) : 0];
+      if (byte >= 0x80 && !(pair & (mapped != 0))) break;
+      *out = static_cast<char>(mapped);
+      out += pair;
+      position += 2 * pair;
+    }
+    // Then byte by byte, each byte written but counted only when it does
+    // not end a pair.
+    for (; position + 1 < length; ++position) {
+      unsigned byte = data[position], next = data[position + 1];
+      bool pair = (byte - 0xC2 <= 0xDF - 0xC2) & ((next & 0xC0) == 0x80);
+      unsigned char mapped = reverse[pair ? (byte & 0x1F) << 6 | (next & 0x3F) : byte];
+      if (!completing && !(((byte < 0x80) | pair) & (mapped != 0))) break;
+      *out = static_cast<char>(mapped);
+      out += !completing;
+      completing = pair;
+    }
+    if (completing) {  // the last byte, ending the pair before it
+      ++position;
+      completing = false;
       continue;
     }
+    if (position == length) break;
     uint32_t point;
     bool cut;
     size_t size = Sequence(data + position, length - position, point, cut);
     if (cut) break;
     if (size == 0) {
-      AppendUnit(text, Replacement);
+      out += UnitBytes(Replacement, out);
       ++position;
       continue;
     }
     if (point >= 0x10000) {
-      AppendUnit(text, static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10)));
-      AppendUnit(text, static_cast<uint16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+      out += UnitBytes(static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10)), out);
+      out += UnitBytes(static_cast<uint16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)), out);
     } else {
-      AppendUnit(text, static_cast<uint16_t>(point));
+      out += UnitBytes(static_cast<uint16_t>(point), out);
     }
     position += size;
   }
+  TextGrow(text, static_cast<size_t>(out - start));
   return position;
 }
 
@@ -241,19 +287,20 @@ bool IsValidUtf8(const char* bytes, size_t length) {
 
 size_t AppendUtf16(Text& text, const char* bytes, size_t length, bool bigEndian) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
-  // Gathered in a small buffer first: appending unit by unit would cost a
-  // call for every character of a long file.
-  char gathered[1024];
-  size_t used = 0, position = 0;
+  // Written straight into room for the worst case, every unit escaped.
+  char* start = TextRoom(text, length / 2 * EscapedUnitLength);
+  char* out = start;
+  const unsigned char* reverse = ReverseTable();
+  size_t position = 0;
   for (; position + 2 <= length; position += 2) {
     unsigned first = data[position], second = data[position + 1];
     uint16_t unit = static_cast<uint16_t>(bigEndian ? first << 8 | second : second << 8 | first);
-    if (used + EscapedUnitLength > sizeof gathered) {
-      TextAppend(text, gathered, used);
-      used = 0;
-    }
-    used += UnitBytes(unit, gathered + used);
+    unsigned char byte = unit <= Highest ? reverse[unit] : 0;
+    if (byte)
+      *out++ = static_cast<char>(byte);
+    else
+      out += UnitBytes(unit, out);
   }
-  TextAppend(text, gathered, used);
+  TextGrow(text, static_cast<size_t>(out - start));
   return position;
 }
