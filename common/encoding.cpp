@@ -28,16 +28,17 @@ static const uint16_t HighHalf[128] = {
 static const uint16_t Replacement = 0xFFFD;
 
 // The Windows-1250 byte of each unit up to the highest in Windows-1250, 0
-// where it has none (and for U+0000), filled at first use.
+// where it has none (and for U+0000), made at first use. On the heap: a
+// static array of its size would be stored in the program file.
 static const uint16_t Highest = 0x2122;
 static const unsigned char* ReverseTable() {
-  static unsigned char reverse[Highest + 1];
-  static bool filled;
-  if (!filled) {
+  static unsigned char* reverse;
+  if (!reverse) {
+    reverse = static_cast<unsigned char*>(calloc(Highest + 1, 1));
+    if (!reverse) abort();  // Nothing sensible remains to be done without memory.
     for (unsigned i = 1; i < 128; ++i) reverse[i] = static_cast<unsigned char>(i);
     for (unsigned i = 0; i < 128; ++i) reverse[HighHalf[i]] = static_cast<unsigned char>(0x80 + i);
     reverse[0x0081] = 0;  // the escape byte itself is never a character
-    filled = true;
   }
   return reverse;
 }
