@@ -50,3 +50,9 @@ size_t AppendUtf8(Text& text, const char* bytes, size_t length);
 
 // Whether `bytes` are valid UTF-8, a sequence cut at their end allowed.
 bool IsValidUtf8(const char* bytes, size_t length);
+
+// Decodes UTF-16 in the given byte order into the inner encoding, for text
+// that arrives in blocks: an odd byte at the end of `bytes` is left for the
+// next call; the count of bytes consumed is returned. Each unit is taken as
+// it is, a surrogate too, as AppendUnit takes it.
+size_t AppendUtf16(Text& text, const char* bytes, size_t length, bool bigEndian);
