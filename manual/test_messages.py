@@ -29,10 +29,10 @@ def normal(text):
 def unescape(body):
     def one(match):
         escape = match.group(1)
-        if escape[0] == "u":
+        if escape[0] in "ux":
             return chr(int(escape[1:], 16))
         return CPP_ESCAPES[escape]
-    return re.sub(r"\\(u[0-9A-Fa-f]{4}|.)", one, body)
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|x[0-9A-Fa-f]{1,2}|.)", one, body)
 
 
 def literals(path):

@@ -368,6 +368,53 @@ def year_before_2001(args):
     check_boxes(*run, [viewer_warning(args, "Ranoslov pro rok 1999 nejsou a nebudou, ptejte se prosím v\u00a0roce 2001. :-)")])
 
 
+# DIAR.TXT as Notepad saves it: a weekday line first (a byte-order mark goes
+# straight before "PO"), Czech letters, and a line of a script Windows-1250
+# lacks, which shows as it is.
+MONDAY_5_MARCH = "%d-03-05 08:00:00"
+DIARY_LINES = ["PO úklid", "; poznámka", "Zavolat mámě", "Привет, Пётр ✓"]
+DIARY_BOXES = [("Pondělí", "úklid"), None, (UNDATED, "Zavolat mámě"), (UNDATED, "Привет, Пётр ✓")]
+
+
+def reminders_in_encoding(encoding, mark=b""):
+    def run(args):
+        text = "".join(line + "\r\n" for line in DIARY_LINES)
+        with work_folder(args, mark + text.encode(encoding)) as folder:
+            records = drive(args, folder=folder, date=MONDAY_5_MARCH % args.year)
+        check_boxes(*records, two_boxes("Hesla 5.3.", 5, 3)(args) + [viewer_box(*box) for box in DIARY_BOXES if box])
+    return run
+
+
+PERSONAL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
+
+
+@contextlib.contextmanager
+def diary_in_documents(args, line):
+    """A DIAR.TXT of one line in the user's Documents folder."""
+    documents = args.session.host(args.session.registry(PERSONAL)["Personal"])
+    os.makedirs(documents, exist_ok=True)
+    path = os.path.join(documents, "DIAR.TXT")
+    with open(path, "wb") as f:
+        f.write(line.encode("utf-8"))
+    try:
+        yield
+    finally:
+        os.remove(path)
+
+
+def reminders_from_documents(args):
+    """Without a DIAR.TXT in the current folder, the one in Documents."""
+    with diary_in_documents(args, "Z Dokumentů"):
+        records = drive(args, date=MONDAY_5_MARCH % args.year)
+    check_boxes(*records, two_boxes("Hesla 5.3.", 5, 3)(args) + [viewer_box(UNDATED, "Z Dokumentů")])
+
+
+def reminders_of_the_current_folder_first(args):
+    with diary_in_documents(args, "Z Dokumentů"), reminder_folder(args, ["Ze složky"]) as folder:
+        records = drive(args, folder=folder, date=MONDAY_5_MARCH % args.year)
+    check_boxes(*records, two_boxes("Hesla 5.3.", 5, 3)(args) + [viewer_box(UNDATED, "Ze složky")])
+
+
 VIEWER_CASES = {
     "no_parameters": viewer_case("", two_boxes("Hesla 5.3.", 5, 3)),
     "combined": viewer_case("+", combined_box),
@@ -383,6 +430,12 @@ VIEWER_CASES = {
     "reminders_of_another_date": reminders_of_another_date,
     "reminder_file_sharing": reminder_file_sharing,
     "reminders_in_a_large_file": reminders_in_a_large_file,
+    "reminders_in_utf8": reminders_in_encoding("utf-8"),
+    "reminders_in_utf8_with_mark": reminders_in_encoding("utf-8", b"\xef\xbb\xbf"),
+    "reminders_in_utf16_little_endian": reminders_in_encoding("utf-16-le", b"\xff\xfe"),
+    "reminders_in_utf16_big_endian": reminders_in_encoding("utf-16-be", b"\xfe\xff"),
+    "reminders_from_documents": reminders_from_documents,
+    "reminders_of_the_current_folder_first": reminders_of_the_current_folder_first,
     "next_year_viewer": year_viewer_started("1.1.{next}", "{next}", ["1.1.{next}"]),
     "next_year_viewer_in_folder_with_blanks": year_viewer_started("1.1.{next}", "{next}", ["1.1.{next}"], "blanks"),
     # Only the date words are passed on, not "+" nor the owner.
