@@ -30,9 +30,90 @@ static size_t CopyWide(const wchar_t* wide, size_t length, char* buffer, size_t 
 
 // --- Process
 
-void Pause(uint32_t milliseconds) { Sleep(milliseconds); }
-
 void EndProgram() { ExitProcess(1); }
+
+SystemHandle InheritableOwnProcess() {
+  HANDLE process = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process, SYNCHRONIZE, TRUE, 0))
+    return 0;
+  return reinterpret_cast<SystemHandle>(process);
+}
+
+bool StartProgramInheriting(const char* commandLine, const char* currentFolder) {
+  STARTUPINFOW startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  WideText writable(commandLine), folder(currentFolder);
+  BOOL started = CreateProcessW(nullptr, writable.units, nullptr, nullptr, TRUE,
+                                CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, folder.units, &startup, &process);
+  if (!started) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds) {
+  HANDLE handle = reinterpret_cast<HANDLE>(process);
+  bool ended = WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
+  CloseHandle(handle);
+  return ended;
+}
+
+void CloseSystemHandle(SystemHandle handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+// The process's token, for reading; null when it can't be opened.
+static HANDLE OwnToken() {
+  HANDLE token = nullptr;
+  return OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) ? token : nullptr;
+}
+
+bool RunsElevated() {
+  HANDLE token = OwnToken();
+  if (!token) return false;
+  // Where the system knows elevation, its answer; before it, whether the
+  // user is one of the administrators.
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  bool elevated;
+  if (GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)) {
+    elevated = elevation.TokenIsElevated != 0;
+  } else {
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    BOOL member = FALSE;
+    if (AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                 &administrators)) {
+      if (!CheckTokenMembership(nullptr, administrators, &member)) member = FALSE;
+      FreeSid(administrators);
+    }
+    elevated = member != FALSE;
+  }
+  CloseHandle(token);
+  return elevated;
+}
+
+void RandomBytes(unsigned char* bytes, size_t count) {
+  // The system's generator (RtlGenRandom), looked up at run time; where it
+  // is missing, the clocks and the process's numbers mixed.
+  typedef BOOLEAN(WINAPI * GenerateFunction)(PVOID, ULONG);
+  HMODULE advapi = GetModuleHandleW(L"advapi32.dll");
+  GenerateFunction generate =
+      advapi ? reinterpret_cast<GenerateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(advapi, "SystemFunction036")))
+             : nullptr;
+  if (generate && generate(bytes, static_cast<ULONG>(count))) return;
+  LARGE_INTEGER counter = {};
+  QueryPerformanceCounter(&counter);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  unsigned long long mixed = static_cast<unsigned long long>(counter.QuadPart) ^
+                             (static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) ^
+                             (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount();
+  for (size_t i = 0; i < count; ++i) {
+    mixed = mixed * 6364136223846793005ULL + 1442695040888963407ULL;
+    bytes[i] = static_cast<unsigned char>(mixed >> 56);
+  }
+}
 
 // --- Files and folders
 
@@ -60,6 +141,11 @@ bool CopyFileReplacing(const char* source, const char* destination) {
   return CopyFileW(from.units, to.units, FALSE) != FALSE;
 }
 
+bool CopyFileNew(const char* source, const char* destination) {
+  WideText from(source), to(destination);
+  return CopyFileW(from.units, to.units, TRUE) != FALSE;
+}
+
 bool DeleteFileNamed(const char* path) {
   WideText widePath(path);
   return DeleteFileW(widePath.units) != FALSE;
@@ -82,6 +168,91 @@ bool PathExists(const char* path) {
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
+}
+
+bool IsReparsePoint(const char* path) {
+  WideText widePath(path);
+  DWORD attributes = GetFileAttributesW(widePath.units);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The SID of the process's user, in memory the caller frees with LocalFree;
+// null when it can't be read.
+static PSID OwnUserSid() {
+  HANDLE token = OwnToken();
+  if (!token) return nullptr;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  PSID copy = nullptr;
+  TOKEN_USER* user = size ? static_cast<TOKEN_USER*>(LocalAlloc(LPTR, size)) : nullptr;
+  if (user && GetTokenInformation(token, TokenUser, user, size, &size)) {
+    DWORD length = GetLengthSid(user->User.Sid);
+    copy = LocalAlloc(LPTR, length);
+    if (copy && !CopySid(length, copy, user->User.Sid)) {
+      LocalFree(copy);
+      copy = nullptr;
+    }
+  }
+  if (user) LocalFree(user);
+  CloseHandle(token);
+  return copy;
+}
+
+bool MakePrivateFolder(const char* path, bool elevated) {
+  // The access list: who, what, inherited by the folder's files and folders.
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY, creator = SECURITY_CREATOR_SID_AUTHORITY;
+  PSID administrators = nullptr, system = nullptr, ownerRights = nullptr;
+  PSID user = OwnUserSid();
+  bool made = false;
+  if (user &&
+      AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                               &administrators) &&
+      AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system) &&
+      // OWNER RIGHTS (S-1-3-4): what the owner may do beyond its entries,
+      // here nothing more than read, so that owning the folder gives no
+      // right to change its access list.
+      AllocateAndInitializeSid(&creator, 1, 4, 0, 0, 0, 0, 0, 0, 0, &ownerRights)) {
+    const DWORD Inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    const DWORD ReadAndExecute = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
+    DWORD size = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) + GetLengthSid(administrators) +
+                 GetLengthSid(system) + GetLengthSid(user) + GetLengthSid(ownerRights);
+    ACL* acl = static_cast<ACL*>(LocalAlloc(LPTR, size));
+    bool listed = acl && InitializeAcl(acl, size, ACL_REVISION);
+    if (elevated) {
+      listed = listed && AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, administrators) &&
+               AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, system) &&
+               AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, ReadAndExecute, user) &&
+               AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, ReadAndExecute, ownerRights);
+    } else {
+      listed = listed && AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, user);
+    }
+    SECURITY_DESCRIPTOR descriptor;
+    // Protected: nothing is taken over from the temporary folder's list.
+    if (listed && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+        SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
+        SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {
+      SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
+      WideText widePath(path);
+      made = CreateDirectoryW(widePath.units, &attributes) != FALSE;
+    }
+    if (acl) LocalFree(acl);
+  }
+  if (ownerRights) FreeSid(ownerRights);
+  if (system) FreeSid(system);
+  if (administrators) FreeSid(administrators);
+  if (user) LocalFree(user);
+  return made;
+}
+
+SystemHandle HoldFolder(const char* path) {
+  WideText widePath(path);
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  // Shared for reading and writing, not for deletion: renaming the folder,
+  // or deleting it, needs that.
+  HANDLE folder = CreateFileW(widePath.units, FILE_LIST_DIRECTORY | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inheritable, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  return folder == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<SystemHandle>(folder);
 }
 
 size_t WindowsFolder(char* buffer, size_t size) {
