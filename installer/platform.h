@@ -76,14 +76,12 @@ bool IsReparsePoint(const char* path);
 // that its files inherit and that takes nothing from the folder above it:
 // full control for Administrators and SYSTEM and, when `elevated`, read and
 // execute for the process's user (who then, as the folder's owner, gets no
-// more); otherwise full control for the user alone. False when the folder
-// exists or the access list can't be made or set.
-bool MakePrivateFolder(const char* path, bool elevated);
-
-// Opens the folder so that nobody can rename or delete it while the handle
-// is open, in this process or in a program that inherits it (the handle is
-// inheritable); 0 when it can't.
-SystemHandle HoldFolder(const char* path);
+// more); otherwise full control for the user alone. Returns a handle of the
+// new folder, made in the same step, which keeps anybody from renaming or
+// deleting the folder while it is open, in this process or in a program that
+// inherits it (the handle is inheritable). 0 when the folder exists or the
+// access list can't be made or set.
+SystemHandle MakePrivateFolder(const char* path, bool elevated);
 
 // The Windows directory, zero-ended in `buffer`; returns its length, 0 when
 // the call fails or the path does not fit.

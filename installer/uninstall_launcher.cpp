@@ -80,17 +80,16 @@ void UninstallLauncher() {
   SystemHandle heldFolder = 0;
   if (prepared) {
     HandOverFolderIn(temporaryFolder, handOver);
-    prepared = MakePrivateFolder(handOver.bytes, RunsElevated());
+    heldFolder = MakePrivateFolder(handOver.bytes, RunsElevated());
+    prepared = heldFolder != 0;
   }
   if (prepared) {
-    heldFolder = HoldFolder(handOver.bytes);
     programCopy = handOver;
     Append(programCopy, "\\~REMOVE.TMP");
     logCopy = handOver;
     Append(logCopy, "\\");
     Append(logCopy, LogCopyName);
-    prepared = heldFolder != 0;
-    prepared = CopyFileNew(ownProgram.bytes, programCopy.bytes) && prepared;
+    prepared = CopyFileNew(ownProgram.bytes, programCopy.bytes);
     prepared = CopyFileNew(installedLog.bytes, logCopy.bytes) && prepared;
     prepared = DeleteAtRestart(programCopy.bytes) && prepared;
     prepared = DeleteAtRestart(logCopy.bytes) && prepared;

@@ -2,12 +2,14 @@
 // system through the wide API, so that folders and user names outside the
 // system's code page survive.
 #include <windows.h>
+#include <winternl.h>
 // The shell-link and persist-file interfaces need windows.h first.
 #include <objidl.h>
 #include <shlobj.h>
 
 #include "../common/win32_text.h"
 #include "platform.h"
+#include "win32_access.h"
 
 // The shell-link object and its two interfaces.
 static const GUID ShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -198,61 +200,102 @@ static PSID OwnUserSid() {
   return copy;
 }
 
-bool MakePrivateFolder(const char* path, bool elevated) {
-  // The access list: who, what, inherited by the folder's files and folders.
+// The folder's access list: who, what, inherited by its files and folders.
+// True when `acl` (LocalFree) holds it.
+static bool PrivateAccessList(bool elevated, ACL*& acl) {
+  acl = nullptr;
   SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY, creator = SECURITY_CREATOR_SID_AUTHORITY;
   PSID administrators = nullptr, system = nullptr, ownerRights = nullptr;
   PSID user = OwnUserSid();
-  bool made = false;
+  bool listed = false;
   if (user &&
       AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
                                &administrators) &&
       AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system) &&
       // OWNER RIGHTS (S-1-3-4): what the owner may do beyond its entries,
-      // here nothing more than read, so that owning the folder gives no
-      // right to change its access list.
+      // here no more than read, so that owning the folder gives no right to
+      // change its access list.
       AllocateAndInitializeSid(&creator, 1, 4, 0, 0, 0, 0, 0, 0, 0, &ownerRights)) {
     const DWORD Inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
     const DWORD ReadAndExecute = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
     DWORD size = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) + GetLengthSid(administrators) +
                  GetLengthSid(system) + GetLengthSid(user) + GetLengthSid(ownerRights);
-    ACL* acl = static_cast<ACL*>(LocalAlloc(LPTR, size));
-    bool listed = acl && InitializeAcl(acl, size, ACL_REVISION);
-    if (elevated) {
+    acl = static_cast<ACL*>(LocalAlloc(LPTR, size));
+    listed = acl && InitializeAcl(acl, size, ACL_REVISION);
+    if (elevated)
       listed = listed && AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, administrators) &&
                AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, system) &&
                AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, ReadAndExecute, user) &&
                AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, ReadAndExecute, ownerRights);
-    } else {
+    else
       listed = listed && AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, user);
-    }
-    SECURITY_DESCRIPTOR descriptor;
-    // Protected: nothing is taken over from the temporary folder's list.
-    if (listed && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-        SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
-        SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {
-      SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
-      WideText widePath(path);
-      made = CreateDirectoryW(widePath.units, &attributes) != FALSE;
-    }
-    if (acl) LocalFree(acl);
   }
   if (ownerRights) FreeSid(ownerRights);
   if (system) FreeSid(system);
   if (administrators) FreeSid(administrators);
   if (user) LocalFree(user);
-  return made;
+  if (!listed && acl) {
+    LocalFree(acl);
+    acl = nullptr;
+  }
+  return listed;
 }
 
-SystemHandle HoldFolder(const char* path) {
-  WideText widePath(path);
-  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-  // Shared for reading and writing, not for deletion: renaming the folder,
-  // or deleting it, needs that.
-  HANDLE folder = CreateFileW(widePath.units, FILE_LIST_DIRECTORY | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inheritable, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
-  return folder == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<SystemHandle>(folder);
+bool PrivateFolderDescriptor(bool elevated, SECURITY_DESCRIPTOR& descriptor, ACL*& acl) {
+  // Protected: nothing is taken over from the list of the folder above.
+  return PrivateAccessList(elevated, acl) && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+         SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
+         SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+}
+
+SystemHandle MakePrivateFolder(const char* path, bool elevated) {
+  ACL* acl = nullptr;
+  SECURITY_DESCRIPTOR descriptor;
+  bool described = PrivateFolderDescriptor(elevated, descriptor, acl);
+  // The folder is made and opened in one call, so that the handle is that of
+  // the new folder and not of one another program put in its place; the
+  // file system's own name for the path is "\??\" and the path (UNC paths
+  // "\??\UNC\" and the path after its "\\").
+  typedef LONG(NTAPI * CreateFunction)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER,
+                                      ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  CreateFunction create =
+      ntdll ? reinterpret_cast<CreateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "NtCreateFile")))
+            : nullptr;
+  HANDLE folder = nullptr;
+  if (described && create) {
+    WideText widePath(path);
+    bool unc = widePath.units[0] == L'\\' && widePath.units[1] == L'\\';
+    const wchar_t* prefix = unc ? L"\\??\\UNC" : L"\\??\\";
+    const wchar_t* rest = unc ? widePath.units + 1 : widePath.units;
+    size_t length = lstrlenW(prefix) + lstrlenW(rest);
+    wchar_t* name = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (length + 1) * sizeof(wchar_t)));
+    if (name && length * sizeof(wchar_t) < 0xFFFF) {
+      lstrcpyW(name, prefix);
+      lstrcatW(name, rest);
+      UNICODE_STRING ntName = {static_cast<USHORT>(length * sizeof(wchar_t)),
+                               static_cast<USHORT>((length + 1) * sizeof(wchar_t)), name};
+      OBJECT_ATTRIBUTES object;
+      InitializeObjectAttributes(&object, &ntName, OBJ_CASE_INSENSITIVE | OBJ_INHERIT, nullptr, &descriptor);
+      IO_STATUS_BLOCK status = {};
+      // Shared for reading and writing, not for deletion: renaming or
+      // deleting the folder needs that, as long as a handle is open.
+      if (create(&folder, FILE_LIST_DIRECTORY | READ_CONTROL | WRITE_DAC | SYNCHRONIZE, &object, &status, nullptr,
+                 FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0) < 0)
+        folder = nullptr;
+    }
+    if (name) HeapFree(GetProcessHeap(), 0, name);
+    // The list once more through the handle, for a system that took none at
+    // the making (Wine keeps only what it can express as Unix rights there).
+    if (folder && !SetKernelObjectSecurity(folder, DACL_SECURITY_INFORMATION, &descriptor)) {
+      CloseHandle(folder);
+      RemoveDirectoryW(widePath.units);
+      folder = nullptr;
+    }
+  }
+  if (acl) LocalFree(acl);
+  return reinterpret_cast<SystemHandle>(folder);
 }
 
 size_t WindowsFolder(char* buffer, size_t size) {

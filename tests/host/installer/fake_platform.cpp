@@ -264,14 +264,9 @@ bool PathExists(const char* path) { return *path != 0 && Exists(path); }
 
 bool IsReparsePoint(const char* path) { return Fake.links.count(path) != 0; }
 
-bool MakePrivateFolder(const char* path, bool elevated) {
-  if (Fake.privateFolderFails || !MakeFolder(path)) return false;
+SystemHandle MakePrivateFolder(const char* path, bool elevated) {
+  if (Fake.privateFolderFails || !MakeFolder(path)) return 0;
   Fake.privateFolders[FullPath(path)] = PrivateFolder{elevated};
-  return true;
-}
-
-SystemHandle HoldFolder(const char* path) {
-  if (Fake.holdFails || !FolderExists(path)) return 0;
   SystemHandle handle = 0x500 + Fake.openHandles.size();
   Fake.openHandles.insert(handle);
   Fake.heldFolders.insert(handle);

@@ -108,8 +108,7 @@ struct FakeInstallerPlatform {
   std::vector<unsigned char> random = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};  // repeated as needed
   std::set<SystemHandle> heldFolders;  // open handles of folders held
   std::set<SystemHandle> openHandles;  // every handle the process holds
-  std::string heldFolderPath;          // the folder of the last hold
-  bool holdFails = false;
+  std::string heldFolderPath;          // the folder last made private
   bool ownProcessFails = false;
   SystemHandle ownProcess = 1234;
   std::string windowsFolder = "C:\\WINDOWS";

@@ -196,7 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            0},
                     Mishap{"AccessListCannotBeSet", [] { Fake.privateFolderFails = true; }, 0},
-                    Mishap{"FolderCannotBeHeld", [] { Fake.holdFails = true; }, 0},
                     Mishap{"LogCopyFails", [] { Fake.locked.insert(HandOver + "\\~REMOVE.DAT"); }, 0},
                     Mishap{"ProgramCopyFails", [] { Fake.locked.insert(HandOver + "\\~REMOVE.TMP"); }, 0},
                     Mishap{"SchedulingTheFolderFails", [] { Fake.delayedMoveRefused = {HandOver}; }, 0},
