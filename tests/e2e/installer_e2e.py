@@ -17,6 +17,7 @@ import os
 import re
 import shutil
 import sys
+import threading
 
 from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, main
 
@@ -294,13 +295,14 @@ def confirmation_declined(session, programs):
 def refused_by_the_launcher(session, program, folder):
     """The launcher `program`, answered Yes, shows its error and hands
     nothing over."""
+    pending = session.pending_deletions()
     run = session.drive(program, answers=["yes"], folder=folder)
     check_boxes(*run, [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question"),
                        Box(REMOVE_CAPTION, NOT_STARTED, icon="error")])
     temporary = probe(session, "temporary-folder")["path"].decode("cp1250")
     check(hand_over(session, temporary) is None, "a hand-over folder was made")
     check(not os.path.exists(session.host(temporary + WORKER)), "a program copy was made")
-    check_equal(session.pending_deletions(), [], "to be deleted at restart")
+    check_equal(session.pending_deletions(), pending, "to be deleted at restart")
 
 
 def no_log_beside_the_launcher(session, programs):
@@ -411,7 +413,15 @@ def hand_over_folder(session, programs):
     product = Product(session, programs)
     product.unpack()
     product.install(["yes", "ok"], "success")
+    # Another program of the user's watches the temporary folder during the
+    # removal and tries to move the hand-over folder away.
+    watcher = {}
+    thread = threading.Thread(target=lambda: watcher.update(probe(session, "watch-hand-over", temporary, "50")))
+    thread.start()
     check_equal(product.remove(), temporary, "the temporary folder")
+    thread.join()
+    check_equal((watcher["seen"], watcher["fixed_names"]), (b"1", b"0"), "hand-over folder seen, fixed names seen")
+    check(watcher["rename_error"] != b"0", "the hand-over folder could be renamed during the removal")
     for path, data in planted.items():
         check_equal(read(session.host(path)), data, path)
     check_equal(read(session.host("C:\\Cizí\\důležitý.txt")), "cizí".encode(), "the outside file")

@@ -16,6 +16,10 @@
 //   installer_probe private-folder PATH          MakePrivateFolder, elevated as the probe runs
 //   installer_probe access-list PATH             a folder's owner and access list (SDDL), and
 //                                                whether it lets the user write without elevation
+//   installer_probe watch-hand-over TEMP SECONDS  as another program of the user during a removal:
+//                                                waits for a hand-over folder "~RS*" in TEMP and
+//                                                tries to rename it away; tells whether the old
+//                                                fixed names "~REMOVE.*" came up in TEMP
 //   installer_probe hand-over-access-list elevated|user
 //                                                the same of the list MakePrivateFolder gives
 //
@@ -26,6 +30,7 @@
 #include <sddl.h>
 #include <shlobj.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "../../../installer/deferred_deletion.h"
@@ -188,6 +193,53 @@ static int HandOverAccess(bool elevated) {
   return 0;
 }
 
+// Whether TEMP holds an item matching `pattern`; its name into `found`.
+static bool FindIn(const WCHAR* temporary, const WCHAR* pattern, WCHAR* found) {
+  WCHAR search[MAX_PATH];
+  lstrcpyW(search, temporary);
+  lstrcatW(search, pattern);
+  WIN32_FIND_DATAW data;
+  HANDLE handle = FindFirstFileW(search, &data);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (found) lstrcpyW(found, data.cFileName);
+  FindClose(handle);
+  return true;
+}
+
+static int WatchHandOver(const char* temporaryPath, int seconds) {
+  WCHAR temporary[MAX_PATH];
+  MultiByteToWideChar(1250, 0, temporaryPath, -1, temporary, MAX_PATH);
+  bool fixedBefore = FindIn(temporary, L"~REMOVE.*", nullptr);
+  bool seen = false, fixedNames = false;
+  DWORD renameError = 0;
+  WCHAR name[MAX_PATH];
+  for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < static_cast<DWORD>(seconds) * 1000;) {
+    fixedNames = fixedNames || (!fixedBefore && FindIn(temporary, L"~REMOVE.*", nullptr));
+    if (FindIn(temporary, L"~RS*", name)) {
+      seen = true;
+      WCHAR from[MAX_PATH], to[MAX_PATH];
+      lstrcpyW(from, temporary);
+      lstrcatW(from, name);
+      lstrcpyW(to, from);
+      lstrcatW(to, L".away");
+      // Renamed away, another folder could take its place.
+      if (MoveFileW(from, to)) {
+        MoveFileW(to, from);
+      } else {
+        renameError = GetLastError();
+      }
+    } else {
+      Sleep(1);
+    }
+  }
+  PrintFlag("seen", seen);
+  PrintFlag("fixed_names", fixedNames);
+  char error[16];
+  snprintf(error, sizeof error, "%lu", static_cast<unsigned long>(renameError));
+  Print("rename_error", error);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const char* command = argv[1];
@@ -223,6 +275,8 @@ int main(int argc, char** argv) {
     SystemHandle held = MakePrivateFolder(argv[2], elevated);
     PrintFlag("made", held != 0);
     if (held) CloseSystemHandle(held);
+  } else if (strcmp(command, "watch-hand-over") == 0 && argc == 4) {
+    return WatchHandOver(argv[2], atoi(argv[3]));
   } else if (strcmp(command, "is-link") == 0 && argc == 3) {
     PrintFlag("link", IsReparsePoint(argv[2]));
   } else if (strcmp(command, "access-list") == 0 && argc == 3) {
