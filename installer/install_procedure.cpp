@@ -1,8 +1,7 @@
 #include "install_procedure.h"
 
-#include <string.h>
-
 #include "deferred_deletion.h"
+#include "log_entry_check.h"
 #include "messages.h"
 #include "platform.h"
 #include "removal_log.h"
@@ -17,19 +16,6 @@ static ShortText Joined(const char* first, const char* second, const char* third
   Append(text, second);
   Append(text, third);
   return text;
-}
-
-// The drive part of the Windows directory (up to and including its first
-// "\") followed by "Program Files\Ranoslov".
-static void FindInstallFolder(ShortText& installFolder) {
-  ShortText windows;
-  WindowsFolder(windows.bytes, ShortTextLimit);
-  char* separator = strchr(windows.bytes, '\\');
-  if (separator)
-    separator[1] = 0;
-  else
-    windows.bytes[0] = 0;
-  installFolder = Joined(windows.bytes, "Program Files\\", ProductName);
 }
 
 void InstallProcedure() {

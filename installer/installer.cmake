@@ -8,6 +8,8 @@ add_library(installer_core STATIC
   common/text.cpp
   installer/deferred_deletion.cpp
   installer/install_procedure.cpp
+  installer/log_entry_check.cpp
+  installer/log_lines.cpp
   installer/messages.cpp
   installer/modes.cpp
   installer/removal_log.cpp

@@ -21,13 +21,34 @@ const uint32_t RegistryNumber = 4;  // REG_DWORD
 
 const uint32_t ErrorCallNotImplemented = 120;
 
-// --- Process
+typedef uintptr_t SystemHandle;  // a process or folder handle; 0: none
 
-// Waits without using the processor.
-void Pause(uint32_t milliseconds);
+// --- Process
 
 // Ends the process at once, with exit code 1.
 [[noreturn]] void EndProgram();
+
+// A handle of this process that a program started with StartProgramInheriting
+// inherits, good for waiting on its end; 0 when it can't be made.
+SystemHandle InheritableOwnProcess();
+
+// Starts a program like StartProgram, but the program inherits this
+// process's inheritable handles.
+bool StartProgramInheriting(const char* commandLine, const char* currentFolder);
+
+// Waits, without using the processor, until the process of `process` has
+// ended, at most `milliseconds`; closes the handle. True when it ended.
+bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds);
+
+// Closes a handle this process holds.
+void CloseSystemHandle(SystemHandle handle);
+
+// Whether the process runs with administrator rights (elevated, where the
+// system has elevation).
+bool RunsElevated();
+
+// Fills `bytes` with numbers nobody can foresee.
+void RandomBytes(unsigned char* bytes, size_t count);
 
 // --- Files and folders
 
@@ -43,12 +64,28 @@ FileHandle OpenFileForWriting(const char* path);
 bool WriteToFile(FileHandle file, const char* bytes, size_t length);
 
 bool CopyFileReplacing(const char* source, const char* destination);  // CopyFileA, fail-if-exists false
+bool CopyFileNew(const char* source, const char* destination);        // CopyFileA, fail-if-exists true
 bool DeleteFileNamed(const char* path);                               // DeleteFileA
 bool MakeFolder(const char* path);                                    // CreateDirectoryA, default security
 bool RemoveFolder(const char* path);                                  // RemoveDirectoryA
 
 // Whether a file or folder of that name exists (FindFirstFileA, FindClose).
 bool PathExists(const char* path);
+
+// Whether the item at `path` is a reparse point (a junction or a symbolic
+// link); false when there is none.
+bool IsReparsePoint(const char* path);
+
+// Creates a folder that must not exist yet, with an access list of its own
+// that its files inherit and that takes nothing from the folder above it:
+// full control for Administrators and SYSTEM and, when `elevated`, read and
+// execute for the process's user (who then, as the folder's owner, gets no
+// more); otherwise full control for the user alone. Returns a handle of the
+// new folder, made in the same step, which keeps anybody from renaming or
+// deleting the folder while it is open, in this process or in a program that
+// inherits it (the handle is inheritable). 0 when the folder exists or the
+// access list can't be made or set.
+SystemHandle MakePrivateFolder(const char* path, bool elevated);
 
 // The Windows directory, zero-ended in `buffer`; returns its length, 0 when
 // the call fails or the path does not fit.

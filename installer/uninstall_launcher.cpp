@@ -1,52 +1,117 @@
 #include "uninstall_launcher.h"
 
 #include "deferred_deletion.h"
+#include "log_entry_check.h"
+#include "log_lines.h"
 #include "messages.h"
 #include "platform.h"
 #include "removal_log.h"
 #include "shell_integration.h"
 #include "short_text.h"
 
-static const char WorkerParameter[] = " /REMOVE";
-static_assert(LongestTemporaryFolder + sizeof "\"~REMOVE.TMP\"" - 1 + sizeof WorkerParameter - 1 == ShortTextLimit,
-              "the command line fills a 255-character string");
+static const char WorkerParameter[] = " /REMOVE ";
+
+// Whether the log beside the program is an installation's own: it can be
+// read, every line names an item of the product, and one of them is the
+// running program file itself. A log planted beside a downloaded installer
+// is thereby refused.
+static bool IsInstallationLog(const char* logPath, const char* ownProgram) {
+  FileHandle log = OpenFileForReading(logPath);
+  if (!log) return false;
+  LogLineList list = {};
+  bool read = ReadLogLines(log, list);
+  CloseFile(log);
+  ShortText installFolder;
+  FindInstallFolder(installFolder);
+  bool own = read && FirstForeignEntry(list, installFolder.bytes) == nullptr;
+  bool listsProgram = false;
+  for (size_t index = 0; own && index < list.count && !listsProgram; ++index)
+    listsProgram = list.lines[index].bytes[0] == 'F' && SamePath(list.lines[index].bytes + 1, ownProgram);
+  ReleaseLines(list);
+  return own && listsProgram;
+}
+
+static void AppendNumber(ShortText& text, uintptr_t number) {
+  char digits[24];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  char reversed[24];
+  for (size_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
+  AppendBytes(text, reversed, count);
+}
+
+// T + "~RS" + 16 hexadecimal digits, a name nobody can foresee.
+static void HandOverFolderIn(const ShortText& temporaryFolder, ShortText& folder) {
+  unsigned char random[8];
+  RandomBytes(random, sizeof random);
+  static const char Digits[] = "0123456789ABCDEF";
+  char name[16];
+  for (size_t i = 0; i < sizeof random; ++i) {
+    name[2 * i] = Digits[random[i] >> 4];
+    name[2 * i + 1] = Digits[random[i] & 15];
+  }
+  folder = temporaryFolder;
+  Append(folder, HandOverPrefix);
+  AppendBytes(folder, name, sizeof name);
+}
 
 void UninstallLauncher() {
   if (ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes) return;
 
-  // The temporary folder ends with "\"; when the system gives none, the
-  // copies go to the current folder.
-  ShortText temporaryFolder;
-  size_t count = TemporaryFolder(temporaryFolder.bytes, ShortTextLimit);
-  bool folderFits = count <= LongestTemporaryFolder;
-  temporaryFolder.bytes[folderFits ? count : 0] = 0;
-
   ShortText ownProgram, installedLog;
   OwnProgramPath(ownProgram);
   LogPathOf(ownProgram.bytes, installedLog);
-  ShortText programCopy = temporaryFolder, logCopy = temporaryFolder;
-  Append(programCopy, "~REMOVE.TMP");
-  Append(logCopy, LogCopyName);
+  bool prepared = IsInstallationLog(installedLog.bytes, ownProgram.bytes);
 
-  // A folder whose names would be cut gets no copies at all.
-  bool prepared = folderFits;
-  if (folderFits) {
-    prepared = CopyFileLogged(ownProgram.bytes, programCopy.bytes);
-    prepared = CopyFileLogged(installedLog.bytes, logCopy.bytes) && prepared;
+  // The temporary folder ends with "\"; when the system gives none, or one
+  // whose names would be cut, nothing is handed over.
+  ShortText temporaryFolder;
+  size_t count = TemporaryFolder(temporaryFolder.bytes, ShortTextLimit);
+  prepared = prepared && count > 0 && count <= LongestTemporaryFolder;
+
+  // The worker and its log lie in a new folder that only administrators and
+  // the system may change, so that no other program of the user can swap
+  // them; the folder is held open until the worker, which inherits the
+  // handle, ends, so that it can't be renamed and replaced either.
+  ShortText handOver, programCopy, logCopy;
+  SystemHandle heldFolder = 0;
+  if (prepared) {
+    HandOverFolderIn(temporaryFolder, handOver);
+    heldFolder = MakePrivateFolder(handOver.bytes, RunsElevated());
+    prepared = heldFolder != 0;
+  }
+  if (prepared) {
+    programCopy = handOver;
+    Append(programCopy, "\\~REMOVE.TMP");
+    logCopy = handOver;
+    Append(logCopy, "\\");
+    Append(logCopy, LogCopyName);
+    prepared = CopyFileNew(ownProgram.bytes, programCopy.bytes);
+    prepared = CopyFileNew(installedLog.bytes, logCopy.bytes) && prepared;
     prepared = DeleteAtRestart(programCopy.bytes) && prepared;
     prepared = DeleteAtRestart(logCopy.bytes) && prepared;
+    prepared = DeleteAtRestart(handOver.bytes) && prepared;
   }
 
-  // The copy's path is quoted, as temporary folders may hold blanks. The
-  // worker runs in the temporary folder, so that no folder it is to remove is
-  // its current one.
-  ShortText commandLine;
-  Assign(commandLine, "\"");
-  Append(commandLine, programCopy.bytes);
-  Append(commandLine, "\"");
-  Append(commandLine, WorkerParameter);
-  if (prepared)
-    prepared = StartProgram(commandLine.bytes, Length(temporaryFolder) > 0 ? temporaryFolder.bytes : nullptr);
+  // The copy's path is quoted, as temporary folders may hold blanks; the
+  // worker waits for the end of this process through the inherited handle
+  // whose number follows "/REMOVE". It runs in the temporary folder, so that
+  // no folder it is to remove is its current one.
+  SystemHandle ownProcess = prepared ? InheritableOwnProcess() : 0;
+  if (prepared) {
+    ShortText commandLine;
+    Assign(commandLine, "\"");
+    Append(commandLine, programCopy.bytes);
+    Append(commandLine, "\"");
+    Append(commandLine, WorkerParameter);
+    AppendNumber(commandLine, ownProcess);
+    prepared = ownProcess != 0 && StartProgramInheriting(commandLine.bytes, temporaryFolder.bytes);
+  }
+  if (ownProcess) CloseSystemHandle(ownProcess);
+  if (heldFolder) CloseSystemHandle(heldFolder);
 
   if (prepared)
     UnregisterUninstall("Ranoslov");

@@ -1,10 +1,20 @@
 // The mode without parameters, as "REMOVE.EXE" from the list of installed
-// programs: asks, hands the removal to a temporary copy of the program started
-// with "/REMOVE", and deletes the product's Uninstall entry.
+// programs: asks, checks that the log beside it is an installation's own,
+// hands the removal to a copy of the program started with "/REMOVE" from a
+// new private folder in the temporary folder, and deletes the product's
+// Uninstall entry.
 #pragma once
 
-// The longest temporary folder with which the copy's quoted command line
+#include <stddef.h>
+
+// The hand-over folder's name: this prefix and 16 hexadecimal digits drawn
+// afresh for each run.
+const char HandOverPrefix[] = "~RS";
+const size_t HandOverNameLength = sizeof HandOverPrefix - 1 + 16;
+
+// The longest temporary folder with which the worker's command line (the
+// copy's quoted path, "/REMOVE" and a handle number of up to 10 digits)
 // still fits 255 characters.
-const unsigned LongestTemporaryFolder = 234;
+const unsigned LongestTemporaryFolder = 255 - (2 + HandOverNameLength + 12 + 8 + 11);
 
 void UninstallLauncher();

@@ -1,66 +1,60 @@
 #include "uninstall_worker.h"
 
-#include <stdlib.h>
-
-#include "../common/line_reader.h"
+#include "../common/command_line.h"
+#include "log_entry_check.h"
+#include "log_lines.h"
 #include "messages.h"
 #include "platform.h"
 #include "removal_log.h"
 #include "short_text.h"
 
-// The log's lines in file order, each cut at 255 characters. The list grows
-// with the log, so that every line is undone however long the log is.
-struct LogLineList {
-  ShortText* lines;
-  size_t count;
-  size_t capacity;
-};
-
-static bool AddLine(LogLineList& list, const ShortText& line) {
-  if (list.count == list.capacity) {
-    size_t capacity = list.capacity ? list.capacity * 2 : 32;
-    ShortText* grown = static_cast<ShortText*>(realloc(list.lines, capacity * sizeof(ShortText)));
-    if (!grown) return false;
-    list.lines = grown;
-    list.capacity = capacity;
-  }
-  list.lines[list.count++] = line;
-  return true;
-}
-
-static void ReleaseLines(LogLineList& list) {
-  free(list.lines);
-  list = LogLineList{};
-}
-
-// The lines in file order; empty lines are left out. False on a read error
-// or when memory runs out. A log holding a path that Windows-1250 lacks is
-// UTF-8 with a byte-order mark; every other log is Windows-1250 as it stands.
-static bool ReadLogLines(FileHandle file, LogLineList& list) {
-  LineReader reader;
-  StartLineReader(reader, file, MarkedUtf8Only);
-  bool kept = true;
-  TextView text;
-  while (kept && NextLine(reader, text)) {
-    if (text.length == 0) continue;
-    ShortText line;
-    Assign(line, "");
-    AppendBytes(line, text.bytes, text.length);
-    kept = AddLine(list, line);
-  }
-  EndLineReader(reader);
-  return kept && !reader.failed;
-}
-
-void WaitMilliseconds(uint16_t milliseconds) { Pause(milliseconds); }
-
 bool RemoveFolderIfPresent(const char* path) { return !PathExists(path) || RemoveFolder(path); }
 
 bool DeleteFileIfPresent(const char* path) { return !PathExists(path) || DeleteFileNamed(path); }
 
+// The launcher passes an inherited handle of its own process as the
+// parameter after "/REMOVE"; the worker waits until that process has ended,
+// so that nothing of the launcher's is still in use. Without a handle there
+// is nothing to wait for.
+static void WaitForLauncher(const char* ownProgram) {
+  const char* cursor = SkipProgramName(ProcessCommandLine(), ownProgram);
+  Parameter mode, handle;
+  NextParameter(cursor, mode);
+  if (!NextParameter(cursor, handle)) return;
+  SystemHandle process = 0;
+  for (size_t i = 0; i < handle.length; ++i) {
+    char digit = handle.bytes[i];
+    if (digit < '0' || digit > '9' || process > (UINTPTR_MAX - 9) / 10) return;
+    process = process * 10 + static_cast<SystemHandle>(digit - '0');
+  }
+  if (process != 0) WaitForProcessEnd(process, LauncherWaitLimit);
+}
+
+// Whether a folder on the way to the item is a link (a junction or a
+// symbolic link), through which the item would be somewhere else: for an
+// item in the install folder, that folder and each one below it down to the
+// item's own folder; for a shell item, the folder it lies in. The item
+// itself may be a link: it is then removed as a link.
+static bool ReachedThroughLink(const char* path, const char* installFolder) {
+  size_t inside;
+  size_t from = LiesInside(path, installFolder, inside) ? inside - 1 : 0;
+  size_t last = 0;
+  for (size_t i = 0; path[i]; ++i)
+    if (path[i] == '\\') last = i;
+  for (size_t end = from; end <= last; ++end) {
+    if (path[end] != '\\' || (from == 0 && end != last)) continue;
+    ShortText folder;
+    Assign(folder, "");
+    AppendBytes(folder, path, end);
+    if (IsReparsePoint(folder.bytes)) return true;
+  }
+  return false;
+}
+
 // The marker is the first character, the path the rest of the line.
-static bool UndoLine(const ShortText& line) {
+static bool UndoLine(const ShortText& line, const char* installFolder) {
   const char* path = line.bytes + 1;
+  if ((line.bytes[0] == 'D' || line.bytes[0] == 'F') && ReachedThroughLink(path, installFolder)) return false;
   switch (line.bytes[0]) {
     case 'D':
       return RemoveFolderIfPresent(path);
@@ -72,11 +66,10 @@ static bool UndoLine(const ShortText& line) {
 }
 
 void UninstallWorker() {
-  // The launcher is still ending when the worker starts.
-  WaitMilliseconds(1000);
-
   ShortText ownProgram, logPath;
   OwnProgramPath(ownProgram);
+  WaitForLauncher(ownProgram.bytes);
+
   LogPathOf(ownProgram.bytes, logPath);
   FileHandle log = OpenFileForReading(logPath.bytes);
   if (!log) {
@@ -95,8 +88,23 @@ void UninstallWorker() {
     EndWithFileError(UninstallCaption, "CHYBA! Nelze přečíst soubor ", logPath.bytes);
   }
 
+  // A log with any entry that is not the product's own is refused whole.
+  ShortText installFolder;
+  FindInstallFolder(installFolder);
+  const ShortText* foreign = FirstForeignEntry(list, installFolder.bytes);
+  if (foreign) {
+    ShortText message;
+    Assign(message, "CHYBA! Položka „");
+    Append(message, foreign->bytes + 1);
+    Append(message, "“ nepatří k programu Ranoslov, nic nebylo odstraněno.");
+    ReleaseLines(list);
+    ShowUninstallMessage(message.bytes, MessageError);
+    return;
+  }
+
   bool removed = true;
-  for (size_t index = list.count; index > 0; --index) removed = UndoLine(list.lines[index - 1]) && removed;
+  for (size_t index = list.count; index > 0; --index)
+    removed = UndoLine(list.lines[index - 1], installFolder.bytes) && removed;
   ReleaseLines(list);
 
   if (removed)

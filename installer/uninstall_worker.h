@@ -1,13 +1,15 @@
-// The mode "/REMOVE", run by the launcher's temporary copy of the program:
-// undoes the removal log beside the program, from the last line to the first.
+// The mode "/REMOVE", run by the launcher's copy of the program: waits for
+// the launcher to end, checks that every line of the removal log beside the
+// program names an item of the product, and undoes the log from the last
+// line to the first.
 #pragma once
 
 #include <stdint.h>
 
-void UninstallWorker();
+// The longest wait for the launcher's end; after it the removal goes on.
+const uint32_t LauncherWaitLimit = 30000;
 
-// Waits without using the processor and without looking at the wall clock.
-void WaitMilliseconds(uint16_t milliseconds);
+void UninstallWorker();
 
 // Nothing at the path counts as done; a folder that still holds anything is
 // not removed.

@@ -2,12 +2,14 @@
 // system through the wide API, so that folders and user names outside the
 // system's code page survive.
 #include <windows.h>
+#include <winternl.h>
 // The shell-link and persist-file interfaces need windows.h first.
 #include <objidl.h>
 #include <shlobj.h>
 
 #include "../common/win32_text.h"
 #include "platform.h"
+#include "win32_access.h"
 
 // The shell-link object and its two interfaces.
 static const GUID ShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -30,9 +32,90 @@ static size_t CopyWide(const wchar_t* wide, size_t length, char* buffer, size_t 
 
 // --- Process
 
-void Pause(uint32_t milliseconds) { Sleep(milliseconds); }
-
 void EndProgram() { ExitProcess(1); }
+
+SystemHandle InheritableOwnProcess() {
+  HANDLE process = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process, SYNCHRONIZE, TRUE, 0))
+    return 0;
+  return reinterpret_cast<SystemHandle>(process);
+}
+
+bool StartProgramInheriting(const char* commandLine, const char* currentFolder) {
+  STARTUPINFOW startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  WideText writable(commandLine), folder(currentFolder);
+  BOOL started = CreateProcessW(nullptr, writable.units, nullptr, nullptr, TRUE,
+                                CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, folder.units, &startup, &process);
+  if (!started) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds) {
+  HANDLE handle = reinterpret_cast<HANDLE>(process);
+  bool ended = WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
+  CloseHandle(handle);
+  return ended;
+}
+
+void CloseSystemHandle(SystemHandle handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+// The process's token, for reading; null when it can't be opened.
+static HANDLE OwnToken() {
+  HANDLE token = nullptr;
+  return OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) ? token : nullptr;
+}
+
+bool RunsElevated() {
+  HANDLE token = OwnToken();
+  if (!token) return false;
+  // Where the system knows elevation, its answer; before it, whether the
+  // user is one of the administrators.
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  bool elevated;
+  if (GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)) {
+    elevated = elevation.TokenIsElevated != 0;
+  } else {
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    BOOL member = FALSE;
+    if (AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                 &administrators)) {
+      if (!CheckTokenMembership(nullptr, administrators, &member)) member = FALSE;
+      FreeSid(administrators);
+    }
+    elevated = member != FALSE;
+  }
+  CloseHandle(token);
+  return elevated;
+}
+
+void RandomBytes(unsigned char* bytes, size_t count) {
+  // The system's generator (RtlGenRandom), looked up at run time; where it
+  // is missing, the clocks and the process's numbers mixed.
+  typedef BOOLEAN(WINAPI * GenerateFunction)(PVOID, ULONG);
+  HMODULE advapi = GetModuleHandleW(L"advapi32.dll");
+  GenerateFunction generate =
+      advapi ? reinterpret_cast<GenerateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(advapi, "SystemFunction036")))
+             : nullptr;
+  if (generate && generate(bytes, static_cast<ULONG>(count))) return;
+  LARGE_INTEGER counter = {};
+  QueryPerformanceCounter(&counter);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  unsigned long long mixed = static_cast<unsigned long long>(counter.QuadPart) ^
+                             (static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) ^
+                             (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount();
+  for (size_t i = 0; i < count; ++i) {
+    mixed = mixed * 6364136223846793005ULL + 1442695040888963407ULL;
+    bytes[i] = static_cast<unsigned char>(mixed >> 56);
+  }
+}
 
 // --- Files and folders
 
@@ -67,6 +150,11 @@ bool CopyFileReplacing(const char* source, const char* destination) {
   return CopyFileW(from.units, to.units, FALSE) != FALSE;
 }
 
+bool CopyFileNew(const char* source, const char* destination) {
+  WideText from(source), to(destination);
+  return CopyFileW(from.units, to.units, TRUE) != FALSE;
+}
+
 bool DeleteFileNamed(const char* path) {
   WideText widePath(path);
   return DeleteFileW(widePath.units) != FALSE;
@@ -89,6 +177,132 @@ bool PathExists(const char* path) {
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
+}
+
+bool IsReparsePoint(const char* path) {
+  WideText widePath(path);
+  DWORD attributes = GetFileAttributesW(widePath.units);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The SID of the process's user, in memory the caller frees with LocalFree;
+// null when it can't be read.
+static PSID OwnUserSid() {
+  HANDLE token = OwnToken();
+  if (!token) return nullptr;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  PSID copy = nullptr;
+  TOKEN_USER* user = size ? static_cast<TOKEN_USER*>(LocalAlloc(LPTR, size)) : nullptr;
+  if (user && GetTokenInformation(token, TokenUser, user, size, &size)) {
+    DWORD length = GetLengthSid(user->User.Sid);
+    copy = LocalAlloc(LPTR, length);
+    if (copy && !CopySid(length, copy, user->User.Sid)) {
+      LocalFree(copy);
+      copy = nullptr;
+    }
+  }
+  if (user) LocalFree(user);
+  CloseHandle(token);
+  return copy;
+}
+
+// The folder's access list: who, what, inherited by its files and folders.
+// True when `acl` (LocalFree) holds it.
+static bool PrivateAccessList(bool elevated, ACL*& acl) {
+  acl = nullptr;
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY, creator = SECURITY_CREATOR_SID_AUTHORITY;
+  PSID administrators = nullptr, system = nullptr, ownerRights = nullptr;
+  PSID user = OwnUserSid();
+  bool listed = false;
+  if (user &&
+      AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                               &administrators) &&
+      AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system) &&
+      // OWNER RIGHTS (S-1-3-4): what the owner may do beyond its entries,
+      // here no more than read, so that owning the folder gives no right to
+      // change its access list.
+      AllocateAndInitializeSid(&creator, 1, 4, 0, 0, 0, 0, 0, 0, 0, &ownerRights)) {
+    const DWORD Inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    const DWORD ReadAndExecute = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
+    DWORD size = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) + GetLengthSid(administrators) +
+                 GetLengthSid(system) + GetLengthSid(user) + GetLengthSid(ownerRights);
+    acl = static_cast<ACL*>(LocalAlloc(LPTR, size));
+    listed = acl && InitializeAcl(acl, size, ACL_REVISION);
+    if (elevated)
+      listed = listed && AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, administrators) &&
+               AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, system) &&
+               AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, ReadAndExecute, user) &&
+               AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, ReadAndExecute, ownerRights);
+    else
+      listed = listed && AddAccessAllowedAceEx(acl, ACL_REVISION, Inherited, FILE_ALL_ACCESS, user);
+  }
+  if (ownerRights) FreeSid(ownerRights);
+  if (system) FreeSid(system);
+  if (administrators) FreeSid(administrators);
+  if (user) LocalFree(user);
+  if (!listed && acl) {
+    LocalFree(acl);
+    acl = nullptr;
+  }
+  return listed;
+}
+
+bool PrivateFolderDescriptor(bool elevated, SECURITY_DESCRIPTOR& descriptor, ACL*& acl) {
+  // Protected: nothing is taken over from the list of the folder above.
+  return PrivateAccessList(elevated, acl) && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+         SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
+         SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+}
+
+SystemHandle MakePrivateFolder(const char* path, bool elevated) {
+  ACL* acl = nullptr;
+  SECURITY_DESCRIPTOR descriptor;
+  bool described = PrivateFolderDescriptor(elevated, descriptor, acl);
+  // The folder is made and opened in one call, so that the handle is that of
+  // the new folder and not of one another program put in its place; the
+  // file system's own name for the path is "\??\" and the path (UNC paths
+  // "\??\UNC\" and the path after its "\\").
+  typedef LONG(NTAPI * CreateFunction)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER,
+                                      ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  CreateFunction create =
+      ntdll ? reinterpret_cast<CreateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "NtCreateFile")))
+            : nullptr;
+  HANDLE folder = nullptr;
+  if (described && create) {
+    WideText widePath(path);
+    bool unc = widePath.units[0] == L'\\' && widePath.units[1] == L'\\';
+    const wchar_t* prefix = unc ? L"\\??\\UNC" : L"\\??\\";
+    const wchar_t* rest = unc ? widePath.units + 1 : widePath.units;
+    size_t length = lstrlenW(prefix) + lstrlenW(rest);
+    wchar_t* name = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (length + 1) * sizeof(wchar_t)));
+    if (name && length * sizeof(wchar_t) < 0xFFFF) {
+      lstrcpyW(name, prefix);
+      lstrcatW(name, rest);
+      UNICODE_STRING ntName = {static_cast<USHORT>(length * sizeof(wchar_t)),
+                               static_cast<USHORT>((length + 1) * sizeof(wchar_t)), name};
+      OBJECT_ATTRIBUTES object;
+      InitializeObjectAttributes(&object, &ntName, OBJ_CASE_INSENSITIVE | OBJ_INHERIT, nullptr, &descriptor);
+      IO_STATUS_BLOCK status = {};
+      // Shared for reading and writing, not for deletion: renaming or
+      // deleting the folder needs that, as long as a handle is open.
+      if (create(&folder, FILE_LIST_DIRECTORY | READ_CONTROL | WRITE_DAC | SYNCHRONIZE, &object, &status, nullptr,
+                 FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0) < 0)
+        folder = nullptr;
+    }
+    if (name) HeapFree(GetProcessHeap(), 0, name);
+    // The list once more through the handle, for a system that took none at
+    // the making (Wine keeps only what it can express as Unix rights there).
+    if (folder && !SetKernelObjectSecurity(folder, DACL_SECURITY_INFORMATION, &descriptor)) {
+      CloseHandle(folder);
+      RemoveDirectoryW(widePath.units);
+      folder = nullptr;
+    }
+  }
+  if (acl) LocalFree(acl);
+  return reinterpret_cast<SystemHandle>(folder);
 }
 
 size_t WindowsFolder(char* buffer, size_t size) {

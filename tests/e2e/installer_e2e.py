@@ -14,8 +14,10 @@ operations of the installer's code. package_e2e.py checks the package's
 installation and removal with the same Product.
 """
 import os
+import re
 import shutil
 import sys
+import threading
 
 from wine_session import Box, FreshPrefix, check, check_boxes, check_equal, check_shortcut, cp
 
@@ -83,6 +85,20 @@ def probe(session, *arguments):
     print("  probe %s: %s" % (" ".join(arguments), {k: v.decode("cp1250", "replace") for k, v in results.items()}))
     check(code == 0, "installer_probe %s failed (exit code %d)" % (arguments[0], code))
     return results
+
+
+def hand_over(session, temporary):
+    """The one hand-over folder ("~RS" and 16 hexadecimal digits) in the
+    temporary folder, as a Windows path, or None when there is none."""
+    names = [name for name in listing(session.host(temporary)) or []
+             if re.fullmatch(r"~RS[0-9A-F]{16}", name)]
+    check(len(names) <= 1, "hand-over folders: %s" % names)
+    return temporary + names[0] if names else None
+
+
+def refused_box(entry):
+    return Box(REMOVE_CAPTION, "CHYBA! Položka „%s“ nepatří k programu Ranoslov, nic nebylo odstraněno." % entry,
+               icon="error")
 
 
 def install_box(text, kind):
@@ -177,20 +193,23 @@ class Product:
         return probe(self.session, "temporary-folder")["path"].decode("cp1250")
 
     def check_removed(self, temporary, kept=()):
-        """Nothing of the product is left but `kept` and the two temporary
-        copies, which the next start deletes with the installer; after it the
-        distribution folder holds only what was not installed."""
+        """Nothing of the product is left but `kept` and the hand-over folder
+        with its two copies, which the next start deletes with the installer;
+        after it the distribution folder holds only what was not installed."""
         host = self.session.host
         for path in [INSTALL_FOLDER, self.menu, self.startup_link, self.distribution + "\\" + self.viewer]:
             check(path in kept or not os.path.exists(host(path)), "%s is still there" % path)
         check(self.session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
-        copies = [temporary + WORKER, temporary + "~REMOVE.DAT"]
-        check(read(host(copies[0])) == self.shipped["INSTALL.EXE"], "no program copy in the temporary folder")
-        deferred = copies + [self.distribution + "\\INSTALL.EXE"]
-        check(all(os.path.isfile(host(path)) for path in deferred), "files to be deleted at restart are missing")
-        check_equal(set(self.session.pending_deletions()), set(deferred), "to be deleted at restart")
+        folder = hand_over(self.session, temporary)
+        check(folder is not None, "no hand-over folder in the temporary folder")
+        copies = [folder + "\\" + WORKER, folder + "\\~REMOVE.DAT"]
+        check_equal(listing(host(folder)), sorted([WORKER, "~REMOVE.DAT"]), "the hand-over folder")
+        check(read(host(copies[0])) == self.shipped["INSTALL.EXE"], "no program copy in the hand-over folder")
+        files = copies + [self.distribution + "\\INSTALL.EXE"]
+        check(all(os.path.isfile(host(path)) for path in files), "files to be deleted at restart are missing")
+        check_equal(set(self.session.pending_deletions()), set(files + [folder]), "to be deleted at restart")
         self.session.restart()
-        for path in deferred:
+        for path in files + [folder]:
             check(not os.path.exists(host(path)), "%s is still there after the restart" % path)
         check_equal(self.session.pending_deletions(), [], "to be deleted after the restart")
         check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {"INSTALL.EXE", self.viewer,
@@ -283,15 +302,82 @@ def confirmation_declined(session, programs):
     check_equal(read(session.host(product.log)), before, "the log")
 
 
-def no_log_beside_the_launcher(session, programs):
-    product = Product(session, programs)
-    product.unpack()
-    run = session.drive(DISTRIBUTION + "\\INSTALL.EXE", answers=["yes"], folder=DISTRIBUTION)
+def refused_by_the_launcher(session, program, folder):
+    """The launcher `program`, answered Yes, shows its error and hands
+    nothing over."""
+    pending = session.pending_deletions()
+    run = session.drive(program, answers=["yes"], folder=folder)
     check_boxes(*run, [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question"),
                        Box(REMOVE_CAPTION, NOT_STARTED, icon="error")])
     temporary = probe(session, "temporary-folder")["path"].decode("cp1250")
-    check(os.path.exists(session.host(temporary + WORKER)), "no program copy")
-    check(temporary + WORKER in session.pending_deletions(), "the program copy is not scheduled")
+    check(hand_over(session, temporary) is None, "a hand-over folder was made")
+    check(not os.path.exists(session.host(temporary + WORKER)), "a program copy was made")
+    check_equal(session.pending_deletions(), pending, "to be deleted at restart")
+
+
+def no_log_beside_the_launcher(session, programs):
+    product = Product(session, programs)
+    product.unpack()
+    refused_by_the_launcher(session, DISTRIBUTION + "\\INSTALL.EXE", DISTRIBUTION)
+
+
+def planted_log_beside_a_download(session, programs):
+    # A log planted beside the downloaded installer, which is started without
+    # parameters: the file it names survives.
+    outside = write_outside(session, "C:\\Cizí\\soubor.txt")
+    product = Product(session, programs)
+    product.unpack(dict(product.shipped, **{"INSTALL.DAT": b"F" + cp(outside) + b"\r\n"}))
+    refused_by_the_launcher(session, DISTRIBUTION + "\\INSTALL.EXE", DISTRIBUTION)
+    check_equal(read(session.host(outside)), "cizí".encode(), "the outside file")
+
+
+def write_outside(session, path):
+    """A file of someone else's, outside the product: `path`, holding "cizí"."""
+    os.makedirs(os.path.dirname(session.host(path)), exist_ok=True)
+    with open(session.host(path), "wb") as f:
+        f.write("cizí".encode())
+    return path
+
+
+def foreign_entry_in_the_log(session, programs):
+    # One outside entry added to the installed log: the launcher hands
+    # nothing over, and a worker given such a log removes nothing at all and
+    # names the entry.
+    outside = write_outside(session, "C:\\Cizí\\důležitý.txt")
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    tampered = read(session.host(product.log)) + b"F" + cp(outside) + b"\r\n"
+    with open(session.host(product.log), "wb") as f:
+        f.write(tampered)
+    refused_by_the_launcher(session, product.launcher, None)
+    work = session.host("C:\\Práce")
+    os.makedirs(work)
+    shutil.copy(programs["installer"], os.path.join(work, "KOPIE.TMP"))
+    with open(os.path.join(work, "KOPIE.DAT"), "wb") as f:
+        f.write(tampered)
+    run = session.drive("C:\\Práce\\KOPIE.TMP", "/REMOVE", folder="C:\\Práce")
+    check_boxes(*run, [refused_box(outside)])
+    check_equal(read(session.host(outside)), "cizí".encode(), "the outside file")
+    product.check_installed(log_lines=product.lines() + ["F" + outside])
+
+
+def junction_in_the_install_folder(session, programs):
+    # A junction in the install folder to a folder outside, and log lines
+    # that name its files through it: they survive.
+    outside = write_outside(session, "C:\\Cizí\\soubor.txt")
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    link = INSTALL_FOLDER + "\\spojka"
+    # Wine takes a symbolic link to a folder for a junction.
+    os.symlink(session.host("C:\\Cizí"), session.host(link))
+    check_equal(probe(session, "is-link", link)["link"], b"1", "the junction is a reparse point")
+    with open(session.host(product.log), "ab") as f:
+        f.write(b"F" + cp(link) + b"\\soubor.txt\r\n")
+    product.remove(final=REMOVED_PARTLY)
+    check_equal(read(session.host(outside)), "cizí".encode(), "the outside file")
+    check_equal(listing(session.host("C:\\Cizí")), ["soubor.txt"], "the outside folder")
 
 
 def install_folder_cannot_be_made(session, programs):
@@ -308,7 +394,7 @@ def install_folder_cannot_be_made(session, programs):
 
 
 def worker_removes_only_what_its_log_names(session, programs):
-    folder = session.host("C:\\Pokus")
+    folder = session.host(INSTALL_FOLDER)
     os.makedirs(folder)
     for name in ["a.txt", "b.txt", "c.txt"]:
         with open(os.path.join(folder, name), "w") as f:
@@ -317,10 +403,51 @@ def worker_removes_only_what_its_log_names(session, programs):
     os.makedirs(work)
     shutil.copy(programs["installer"], os.path.join(work, "KOPIE.TMP"))
     with open(os.path.join(work, "KOPIE.DAT"), "wb") as f:
-        f.write(b"DC:\\Pokus\r\nFC:\\Pokus\\a.txt\r\nFC:\\Pokus\\b.txt\r\n")
+        f.write(b"".join(b"%s%s\r\n" % (marker, cp(INSTALL_FOLDER + name))
+                         for marker, name in ((b"D", ""), (b"F", "\\a.txt"), (b"F", "\\b.txt"))))
     run = session.drive("C:\\Práce\\KOPIE.TMP", "/REMOVE", folder="C:\\Práce")
     check_boxes(*run, [Box(REMOVE_CAPTION, REMOVED_PARTLY)])
     check_equal(listing(folder), ["c.txt"], "the folder")
+
+
+def hand_over_folder(session, programs):
+    # Files planted under the fixed names of earlier versions' copies neither
+    # block the removal nor are used; the copies lie in a new folder whose
+    # access list lets the user read and run, not write.
+    temporary = probe(session, "temporary-folder")["path"].decode("cp1250")
+    planted = {temporary + WORKER: b"planted program", temporary + "~REMOVE.DAT": b"F" + cp(
+        write_outside(session, "C:\\Cizí\\důležitý.txt")) + b"\r\n"}
+    for path, data in planted.items():
+        with open(session.host(path), "wb") as f:
+            f.write(data)
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    # Another program of the user's watches the temporary folder during the
+    # removal and tries to move the hand-over folder away.
+    watcher = {}
+    thread = threading.Thread(target=lambda: watcher.update(probe(session, "watch-hand-over", temporary, "50")))
+    thread.start()
+    check_equal(product.remove(), temporary, "the temporary folder")
+    thread.join()
+    check_equal((watcher["seen"], watcher["fixed_names"]), (b"1", b"0"), "hand-over folder seen, fixed names seen")
+    check(watcher["rename_error"] != b"0", "the hand-over folder could be renamed during the removal")
+    for path, data in planted.items():
+        check_equal(read(session.host(path)), data, path)
+    check_equal(read(session.host("C:\\Cizí\\důležitý.txt")), "cizí".encode(), "the outside file")
+    # Wine keeps of an access list only what Unix rights express, so the
+    # list is read back as the installer's code makes it for the folder,
+    # and the folder's own list is only shown.
+    probe(session, "access-list", hand_over(session, temporary))
+    access = probe(session, "hand-over-access-list", "elevated")
+    sddl = access["sddl"].decode("ascii")
+    check(sddl.startswith("D:P("), "the access list takes entries from the folder above: " + sddl)
+    entries = re.findall(r"\([^)]*\)", sddl)
+    check_equal(entries[:2] + entries[3:], ["(A;OICI;FA;;;BA)", "(A;OICI;FA;;;SY)", "(A;OICI;0x1200a9;;;OW)"],
+                "the entries of administrators, the system and the owner")
+    check(re.fullmatch(r"\(A;OICI;0x1200a9;;;S-1-5-[0-9-]+\)", entries[2]), "the user's entry: " + sddl)
+    check_equal(access["user_may_write"], b"0", "the user may write in the hand-over folder")
+    product.check_removed(temporary)
 
 
 def shortcut_through_the_installers_code(session, programs):
@@ -403,6 +530,10 @@ CASES = {
     "temporary_folder_with_blanks": temporary_folder_with_blanks,
     "confirmation_declined": confirmation_declined,
     "no_log_beside_the_launcher": no_log_beside_the_launcher,
+    "planted_log_beside_a_download": planted_log_beside_a_download,
+    "foreign_entry_in_the_log": foreign_entry_in_the_log,
+    "junction_in_the_install_folder": junction_in_the_install_folder,
+    "hand_over_folder": hand_over_folder,
     "install_folder_cannot_be_made": install_folder_cannot_be_made,
     "worker_removes_only_what_its_log_names": worker_removes_only_what_its_log_names,
     "shortcut": shortcut_through_the_installers_code,

@@ -12,16 +12,30 @@
 //   installer_probe shell-folder NAME            ShellFolderPath
 //   installer_probe temporary-folder             GetTempPathA
 //   installer_probe delete-at-restart PATH       DeleteAtRestart
+//   installer_probe is-link PATH                 IsReparsePoint
+//   installer_probe private-folder PATH          MakePrivateFolder, elevated as the probe runs
+//   installer_probe access-list PATH             a folder's owner and access list (SDDL), and
+//                                                whether it lets the user write without elevation
+//   installer_probe watch-hand-over TEMP SECONDS  as another program of the user during a removal:
+//                                                waits for a hand-over folder "~RS*" in TEMP and
+//                                                tries to rename it away; tells whether the old
+//                                                fixed names "~REMOVE.*" came up in TEMP
+//   installer_probe hand-over-access-list elevated|user
+//                                                the same of the list MakePrivateFolder gives
 //
 // Exit code 0 when the command ran, 1 on bad usage.
 #include <windows.h>
 // The shell-link and persist-file interfaces need windows.h first.
 #include <objidl.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "../../../installer/deferred_deletion.h"
+#include "../../../installer/platform.h"
+#include "../../../installer/win32_access.h"
 #include "../../../installer/removal_log.h"
 #include "../../../installer/shell_integration.h"
 
@@ -82,6 +96,150 @@ static int ReadUninstall(const char* keyName) {
   return 0;
 }
 
+// The token's user and groups, but not Administrators: who the user is
+// without elevation.
+static bool IsUsersOwn(PSID sid, HANDLE token) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  TOKEN_USER* user = static_cast<TOKEN_USER*>(LocalAlloc(LPTR, size));
+  bool own = GetTokenInformation(token, TokenUser, user, size, &size) && EqualSid(sid, user->User.Sid);
+  LocalFree(user);
+  if (own) return true;
+  size = 0;
+  GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+  TOKEN_GROUPS* groups = static_cast<TOKEN_GROUPS*>(LocalAlloc(LPTR, size));
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+  PSID administrators = nullptr;
+  AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                           &administrators);
+  if (GetTokenInformation(token, TokenGroups, groups, size, &size))
+    for (DWORD i = 0; i < groups->GroupCount && !own; ++i)
+      own = EqualSid(sid, groups->Groups[i].Sid) && !EqualSid(sid, administrators);
+  FreeSid(administrators);
+  LocalFree(groups);
+  return own;
+}
+
+// A descriptor's owner and list as SDDL, and the rights its allowing
+// entries give the user without elevation: the entries of the user and of
+// its groups but Administrators, and as the owner (a descriptor without
+// owner counts as the user's) those of OWNER RIGHTS, or where there is none
+// the owner's implicit right to change the list.
+static void PrintAccess(PSECURITY_DESCRIPTOR descriptor) {
+  const SECURITY_INFORMATION Parts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  char* sddl = nullptr;
+  ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, Parts, &sddl, nullptr);
+  Print("sddl", sddl ? sddl : "");
+  if (sddl) LocalFree(sddl);
+  HANDLE token = nullptr;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+  PSID owner = nullptr, ownerRights = nullptr;
+  BOOL defaulted = FALSE, present = FALSE;
+  PACL acl = nullptr;
+  GetSecurityDescriptorOwner(descriptor, &owner, &defaulted);
+  GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted);
+  SID_IDENTIFIER_AUTHORITY creator = SECURITY_CREATOR_SID_AUTHORITY;
+  AllocateAndInitializeSid(&creator, 1, 4, 0, 0, 0, 0, 0, 0, 0, &ownerRights);
+  bool userOwns = !owner || IsUsersOwn(owner, token);
+  DWORD rights = 0;
+  bool ownerRightsListed = false;
+  for (DWORD i = 0; present && acl && i < acl->AceCount; ++i) {
+    ACE_HEADER* header = nullptr;
+    if (!GetAce(acl, i, reinterpret_cast<void**>(&header)) || header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    ACCESS_ALLOWED_ACE* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+    PSID sid = &ace->SidStart;
+    if (EqualSid(sid, ownerRights)) {
+      ownerRightsListed = true;
+      if (userOwns) rights |= ace->Mask;
+    } else if (IsUsersOwn(sid, token)) {
+      rights |= ace->Mask;
+    }
+  }
+  if (userOwns && !ownerRightsListed) rights |= WRITE_DAC | READ_CONTROL;
+  if (!present || !acl) rights = GENERIC_ALL;
+  const DWORD Writing = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_EA | FILE_DELETE_CHILD |
+                        FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+  char mask[16];
+  snprintf(mask, sizeof mask, "%08lx", static_cast<unsigned long>(rights));
+  Print("user_rights", mask);
+  PrintFlag("user_may_write", (rights & Writing) != 0);
+  FreeSid(ownerRights);
+  CloseHandle(token);
+}
+
+// The access list of a folder as the system gives it.
+static int FolderAccess(const char* path) {
+  WCHAR widePath[MAX_PATH];
+  MultiByteToWideChar(1250, 0, path, -1, widePath, MAX_PATH);
+  DWORD needed = 0;
+  const SECURITY_INFORMATION Parts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  GetFileSecurityW(widePath, Parts, nullptr, 0, &needed);
+  PSECURITY_DESCRIPTOR descriptor = LocalAlloc(LPTR, needed ? needed : 1);
+  bool read = needed && GetFileSecurityW(widePath, Parts, descriptor, needed, &needed);
+  PrintFlag("read", read);
+  if (read) PrintAccess(descriptor);
+  LocalFree(descriptor);
+  return 0;
+}
+
+// The access list the installer's code gives a hand-over folder.
+static int HandOverAccess(bool elevated) {
+  SECURITY_DESCRIPTOR descriptor;
+  ACL* acl = nullptr;
+  bool made = PrivateFolderDescriptor(elevated, descriptor, acl);
+  PrintFlag("made", made);
+  if (made) PrintAccess(&descriptor);
+  if (acl) LocalFree(acl);
+  return 0;
+}
+
+// Whether TEMP holds an item matching `pattern`; its name into `found`.
+static bool FindIn(const WCHAR* temporary, const WCHAR* pattern, WCHAR* found) {
+  WCHAR search[MAX_PATH];
+  lstrcpyW(search, temporary);
+  lstrcatW(search, pattern);
+  WIN32_FIND_DATAW data;
+  HANDLE handle = FindFirstFileW(search, &data);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (found) lstrcpyW(found, data.cFileName);
+  FindClose(handle);
+  return true;
+}
+
+static int WatchHandOver(const char* temporaryPath, int seconds) {
+  WCHAR temporary[MAX_PATH];
+  MultiByteToWideChar(1250, 0, temporaryPath, -1, temporary, MAX_PATH);
+  bool fixedBefore = FindIn(temporary, L"~REMOVE.*", nullptr);
+  bool seen = false, fixedNames = false;
+  DWORD renameError = 0;
+  WCHAR name[MAX_PATH];
+  for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < static_cast<DWORD>(seconds) * 1000;) {
+    fixedNames = fixedNames || (!fixedBefore && FindIn(temporary, L"~REMOVE.*", nullptr));
+    if (FindIn(temporary, L"~RS*", name)) {
+      seen = true;
+      WCHAR from[MAX_PATH], to[MAX_PATH];
+      lstrcpyW(from, temporary);
+      lstrcatW(from, name);
+      lstrcpyW(to, from);
+      lstrcatW(to, L".away");
+      // Renamed away, another folder could take its place.
+      if (MoveFileW(from, to)) {
+        MoveFileW(to, from);
+      } else {
+        renameError = GetLastError();
+      }
+    } else {
+      Sleep(1);
+    }
+  }
+  PrintFlag("seen", seen);
+  PrintFlag("fixed_names", fixedNames);
+  char error[16];
+  snprintf(error, sizeof error, "%lu", static_cast<unsigned long>(renameError));
+  Print("rename_error", error);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const char* command = argv[1];
@@ -111,6 +269,20 @@ int main(int argc, char** argv) {
     Print("path", path);
   } else if (strcmp(command, "delete-at-restart") == 0 && argc == 3) {
     PrintFlag("scheduled", DeleteAtRestart(argv[2]));
+  } else if (strcmp(command, "private-folder") == 0 && argc == 3) {
+    bool elevated = RunsElevated();
+    PrintFlag("elevated", elevated);
+    SystemHandle held = MakePrivateFolder(argv[2], elevated);
+    PrintFlag("made", held != 0);
+    if (held) CloseSystemHandle(held);
+  } else if (strcmp(command, "watch-hand-over") == 0 && argc == 4) {
+    return WatchHandOver(argv[2], atoi(argv[3]));
+  } else if (strcmp(command, "is-link") == 0 && argc == 3) {
+    PrintFlag("link", IsReparsePoint(argv[2]));
+  } else if (strcmp(command, "access-list") == 0 && argc == 3) {
+    return FolderAccess(argv[2]);
+  } else if (strcmp(command, "hand-over-access-list") == 0 && argc == 3) {
+    return HandOverAccess(strcmp(argv[2], "elevated") == 0);
   } else {
     return 1;
   }

@@ -69,7 +69,12 @@ void InstallerTest::TearDown() {
 
 std::string FullPath(const std::string& path) {
   bool absolute = path.find(':') != std::string::npos || (!path.empty() && path[0] == '\\');
-  return absolute || path.empty() ? path : Fake.currentFolder + "\\" + path;
+  std::string full = absolute || path.empty() ? path : Fake.currentFolder + "\\" + path;
+  // Through a junction, as the system follows it.
+  for (const auto& link : Fake.links)
+    if (full.compare(0, link.first.size() + 1, link.first + "\\") == 0)
+      return FullPath(link.second + full.substr(link.first.size()));
+  return full;
 }
 
 bool FileExists(const std::string& path) { return Fake.files.count(FullPath(path)) != 0; }
@@ -112,15 +117,44 @@ int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, un
   return answer;
 }
 
-bool StartProgram(const char* commandLine, const char* currentFolder) {
+static bool Start(const char* commandLine, const char* currentFolder, bool inheriting) {
   EXPECT_LE(strlen(commandLine), 255u);
-  Fake.started.push_back(StartedProcess{commandLine, currentFolder ? currentFolder : "(own)"});
+  Fake.started.push_back(
+      StartedProcess{commandLine, currentFolder ? currentFolder : "(own)", inheriting, Fake.openHandles});
   return Fake.startWorks;
 }
 
-void Pause(uint32_t milliseconds) { Fake.pauses.push_back(milliseconds); }
+bool StartProgram(const char* commandLine, const char* currentFolder) {
+  return Start(commandLine, currentFolder, false);
+}
+
+bool StartProgramInheriting(const char* commandLine, const char* currentFolder) {
+  return Start(commandLine, currentFolder, true);
+}
 
 void EndProgram() { throw ProgramEnded{}; }
+
+SystemHandle InheritableOwnProcess() {
+  if (Fake.ownProcessFails) return 0;
+  Fake.openHandles.insert(Fake.ownProcess);
+  return Fake.ownProcess;
+}
+
+bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds) {
+  Fake.waits.push_back(ProcessWait{process, milliseconds});
+  return Fake.launcherEnds;
+}
+
+void CloseSystemHandle(SystemHandle handle) {
+  EXPECT_EQ(Fake.openHandles.erase(handle), 1u) << "closed a handle not open: " << handle;
+  Fake.heldFolders.erase(handle);
+}
+
+bool RunsElevated() { return Fake.elevated; }
+
+void RandomBytes(unsigned char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) bytes[i] = Fake.random[i % Fake.random.size()];
+}
 
 // --- Files and folders
 
@@ -200,6 +234,10 @@ bool CopyFileReplacing(const char* source, const char* destination) {
   return true;
 }
 
+bool CopyFileNew(const char* source, const char* destination) {
+  return !Exists(FullPath(destination)) && CopyFileReplacing(source, destination);
+}
+
 bool DeleteFileNamed(const char* path) {
   std::string full = FullPath(path);
   if (!FileExists(full) || Locked(full) || InUse(full)) return false;
@@ -224,11 +262,24 @@ bool RemoveFolder(const char* path) {
   for (const auto& folder : Fake.folders)
     if (folder.compare(0, inside.size(), inside) == 0) return false;
   Fake.folders.erase(full);
+  Fake.links.erase(full);
   Fake.removed.push_back("D " + full);
   return true;
 }
 
 bool PathExists(const char* path) { return *path != 0 && Exists(path); }
+
+bool IsReparsePoint(const char* path) { return Fake.links.count(path) != 0; }
+
+SystemHandle MakePrivateFolder(const char* path, bool elevated) {
+  if (Fake.privateFolderFails || !MakeFolder(path)) return 0;
+  Fake.privateFolders[FullPath(path)] = PrivateFolder{elevated};
+  SystemHandle handle = 0x500 + Fake.openHandles.size();
+  Fake.openHandles.insert(handle);
+  Fake.heldFolders.insert(handle);
+  Fake.heldFolderPath = FullPath(path);
+  return handle;
+}
 
 size_t WindowsFolder(char* buffer, size_t size) {
   if (Fake.windowsFolder.size() >= size) return 0;

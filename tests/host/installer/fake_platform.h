@@ -55,15 +55,34 @@ struct SavedShortcut {
 struct StartedProcess {
   std::string commandLine;
   std::string currentFolder;  // "(own)" when none was given
+  bool inheritsHandles;
+  std::set<SystemHandle> handlesOpen;  // those of the starting process at the start
 
   bool operator==(const StartedProcess& other) const {
-    return commandLine == other.commandLine && currentFolder == other.currentFolder;
+    return commandLine == other.commandLine && currentFolder == other.currentFolder &&
+           inheritsHandles == other.inheritsHandles && handlesOpen == other.handlesOpen;
   }
 };
 
 inline void PrintTo(const StartedProcess& process, std::ostream* out) {
-  *out << "{" << process.commandLine << " in " << process.currentFolder << "}";
+  *out << "{" << process.commandLine << " in " << process.currentFolder
+       << (process.inheritsHandles ? ", inheriting" : "") << ", " << process.handlesOpen.size() << " handles open}";
 }
+
+// A folder made by MakePrivateFolder, and how.
+struct PrivateFolder {
+  bool elevated;
+};
+
+// A wait for a process's end.
+struct ProcessWait {
+  SystemHandle process;
+  uint32_t milliseconds;
+
+  bool operator==(const ProcessWait& other) const {
+    return process == other.process && milliseconds == other.milliseconds;
+  }
+};
 
 // Thrown by EndProgram, so that a test sees where the program would end.
 struct ProgramEnded {};
@@ -75,12 +94,23 @@ struct FakeInstallerPlatform {
   std::vector<int> answers;  // buttons pressed, box after box; Yes/OK when none is left
 
   // Files and folders by full path, as the code names them (case counts).
-  // Relative names are found in the current folder.
+  // Relative names are found in the current folder; a name inside one of
+  // the `links` (junctions: link -> target folder) is found in its target.
   std::string currentFolder = "D:\\Distribuce";
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
   std::set<std::string> locked;      // nothing at these paths can be made, replaced, written or deleted
   std::vector<std::string> removed;  // "F " or "D " and the path, for each file deleted and folder removed
+  std::map<std::string, std::string> links;  // each also in `folders`
+  std::map<std::string, PrivateFolder> privateFolders;
+  bool privateFolderFails = false;  // the access list can't be set
+  bool elevated = true;
+  std::vector<unsigned char> random = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};  // repeated as needed
+  std::set<SystemHandle> heldFolders;  // open handles of folders held
+  std::set<SystemHandle> openHandles;  // every handle the process holds
+  std::string heldFolderPath;          // the folder last made private
+  bool ownProcessFails = false;
+  SystemHandle ownProcess = 1234;
   std::string windowsFolder = "C:\\WINDOWS";
   std::string temporaryFolder = "C:\\TEMP\\";
   bool temporaryFolderFails = false;
@@ -112,7 +142,8 @@ struct FakeInstallerPlatform {
 
   bool startWorks = true;
   std::vector<StartedProcess> started;
-  std::vector<uint32_t> pauses;
+  bool launcherEnds = true;  // a wait for a process sees its end
+  std::vector<ProcessWait> waits;
 };
 
 extern FakeInstallerPlatform Fake;

@@ -52,11 +52,11 @@ TEST_F(Modes, NoParameterAsksWhetherToRemoveTheProduct) {
 }
 
 TEST_F(Modes, RemoveRunsTheWorker) {
-  Fake.commandLine = "\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE";
+  Fake.commandLine = "\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE 77";
   Fake.programPath = "C:\\TEMP\\~REMOVE.TMP";
   Fake.files["C:\\TEMP\\~REMOVE.DAT"] = "";
   RunInstaller();
-  EXPECT_EQ(Fake.pauses, std::vector<uint32_t>{1000});
+  EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{77, 30000}}));
   EXPECT_EQ(Fake.boxes,
             (std::vector<ShownBox>{{"Odinstalace programu Ranoslov", "Odinstalace úspěšně dokončena.", 0}}));
 }

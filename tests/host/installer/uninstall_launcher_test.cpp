@@ -1,6 +1,6 @@
-// Runs of the uninstall launcher against the fake: the question, the two
-// temporary copies, their scheduled deletion, the worker's start and the
-// Uninstall entry.
+// Runs of the uninstall launcher against the fake: the question, the check
+// of the log beside it, the private hand-over folder and the two copies in
+// it, their scheduled deletion, the worker's start and the Uninstall entry.
 #include "../../../installer/uninstall_launcher.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,14 @@
 using namespace std::string_literals;
 
 static const std::string Folder = "C:\\Program Files\\Ranoslov";
+static const std::string HandOver = "C:\\TEMP\\~RSA0A1A2A3A4A5A6A7";
+static const std::string InstalledLog = "DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\REMOVE.DAT\r\n"
+                                        "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n";
 static const char Caption[] = "Odinstalace programu Ranoslov";
 static const ShownBox Question = {Caption, "Opravdu chcete odstranit program Ranoslov?", 0x24};
 static const ShownBox Failure = {Caption, "Není možné inicializovat odinstalační program!", 0x10};
+
+typedef std::vector<std::string> Strings;
 
 class Launcher : public InstallerTest {
  protected:
@@ -27,31 +32,64 @@ class Launcher : public InstallerTest {
     Fake.programPath = Folder + "\\REMOVE.EXE";
     Fake.folders.insert(Folder);
     Fake.files[Folder + "\\REMOVE.EXE"] = "installer";
-    Fake.files[Folder + "\\REMOVE.DAT"] = "DC:\\Program Files\\Ranoslov\r\n";
+    Fake.files[Folder + "\\REMOVE.DAT"] = InstalledLog;
     Fake.machineKeys[UninstallKey] = {};
   }
 
   void Run() {
     UninstallLauncher();
     EXPECT_EQ(Fake.openFiles, 0);
+    EXPECT_TRUE(Fake.openHandles.empty()) << "handles left open";
   }
 
   bool EntryKept() { return Fake.machineKeys.count(UninstallKey) != 0; }
+
+  // Nothing was handed over: the error after the question, no worker, the
+  // entry kept.
+  void ExpectRefused(const std::string& what) {
+    EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Failure})) << what;
+    EXPECT_TRUE(Fake.started.empty()) << what;
+    EXPECT_TRUE(EntryKept()) << what;
+    EXPECT_TRUE(Fake.removed.empty()) << what;
+  }
 };
 
-TEST_F(Launcher, HandsOverToACopyInTheTemporaryFolderAndDeletesTheEntry) {
-  Fake.files["C:\\TEMP\\~REMOVE.TMP"] = "older copy";
+TEST_F(Launcher, HandsOverToACopyInANewPrivateFolderAndDeletesTheEntry) {
+  // Files planted under the names of earlier versions' copies are let be.
+  Fake.files["C:\\TEMP\\~REMOVE.TMP"] = "planted program";
+  Fake.files["C:\\TEMP\\~REMOVE.DAT"] = "FC:\\Cizí\\důležitý.txt\r\n";
   Run();
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Question});
-  EXPECT_EQ(FileText("C:\\TEMP\\~REMOVE.TMP"), "installer");
-  EXPECT_EQ(FileText("C:\\TEMP\\~REMOVE.DAT"), "DC:\\Program Files\\Ranoslov\r\n");
-  EXPECT_EQ(Fake.scheduled, (std::vector<std::string>{"C:\\TEMP\\~REMOVE.TMP", "C:\\TEMP\\~REMOVE.DAT"}));
-  // The worker runs in the temporary folder, never in a folder it removes.
-  EXPECT_EQ(Fake.started, (std::vector<StartedProcess>{{"\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE", "C:\\TEMP\\"}}));
+  ASSERT_EQ(Fake.privateFolders.count(HandOver), 1u);
+  EXPECT_TRUE(Fake.privateFolders[HandOver].elevated);
+  EXPECT_EQ(FileText(HandOver + "\\~REMOVE.TMP"), "installer");
+  EXPECT_EQ(FileText(HandOver + "\\~REMOVE.DAT"), InstalledLog);
+  EXPECT_EQ(FileText("C:\\TEMP\\~REMOVE.TMP"), "planted program");
+  EXPECT_EQ(FileText("C:\\TEMP\\~REMOVE.DAT"), "FC:\\Cizí\\důležitý.txt\r\n");
+  // Both files, then the folder.
+  EXPECT_EQ(Fake.scheduled, (Strings{HandOver + "\\~REMOVE.TMP", HandOver + "\\~REMOVE.DAT", HandOver}));
+  // The worker inherits the launcher's process, to wait for its end, and
+  // the held folder; it runs in the temporary folder, never in a folder it
+  // removes.
+  ASSERT_EQ(Fake.started.size(), 1u);
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + HandOver + "\\~REMOVE.TMP\" /REMOVE 1234");
+  EXPECT_EQ(Fake.started[0].currentFolder, "C:\\TEMP\\");
+  EXPECT_TRUE(Fake.started[0].inheritsHandles);
+  EXPECT_EQ(Fake.started[0].handlesOpen.size(), 2u);
+  EXPECT_EQ(Fake.started[0].handlesOpen.count(1234), 1u);
+  EXPECT_EQ(Fake.heldFolderPath, HandOver);
   EXPECT_FALSE(EntryKept());
   // The launcher removes nothing itself.
   EXPECT_TRUE(Fake.removed.empty());
   EXPECT_TRUE(FileExists(Folder + "\\REMOVE.DAT"));
+}
+
+TEST_F(Launcher, NotElevatedTheFolderIsTheUsersAlone) {
+  Fake.elevated = false;
+  Run();
+  ASSERT_EQ(Fake.privateFolders.count(HandOver), 1u);
+  EXPECT_FALSE(Fake.privateFolders[HandOver].elevated);
+  EXPECT_EQ(Fake.started.size(), 1u);
 }
 
 TEST_F(Launcher, AnyAnswerButYesChangesNothing) {
@@ -60,80 +98,140 @@ TEST_F(Launcher, AnyAnswerButYesChangesNothing) {
     Fake.answers = {answer};
     Run();
     EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Question}) << answer;
-    EXPECT_FALSE(FileExists("C:\\TEMP\\~REMOVE.TMP")) << answer;
+    EXPECT_TRUE(Fake.privateFolders.empty()) << answer;
     EXPECT_TRUE(Fake.scheduled.empty() && Fake.started.empty()) << answer;
     EXPECT_TRUE(EntryKept()) << answer;
   }
 }
 
 TEST_F(Launcher, AWorkerInAFolderWithBlanksStillGetsRemoveFirst) {
-  Fake.temporaryFolder = "C:\\Documents and Settings\\Jan\\Local Settings\\Temp\\";
-  Fake.folders.insert(
-      {"C:\\Documents and Settings\\Jan\\Local Settings", "C:\\Documents and Settings\\Jan\\Local Settings\\Temp"});
+  std::string temporary = "C:\\Documents and Settings\\Jan\\Local Settings\\Temp\\";
+  Fake.temporaryFolder = temporary;
+  Fake.folders.insert({"C:\\Documents and Settings\\Jan\\Local Settings", temporary.substr(0, temporary.size() - 1)});
   Run();
   ASSERT_EQ(Fake.started.size(), 1u);
-  EXPECT_EQ(Fake.started[0].commandLine,
-            "\"C:\\Documents and Settings\\Jan\\Local Settings\\Temp\\~REMOVE.TMP\" /REMOVE");
-  EXPECT_EQ(ChooseInstallMode(Fake.started[0].commandLine.c_str(), "C:\\TEMP\\~REMOVE.TMP"), UninstallWorkerMode);
+  std::string program = temporary + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP";
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + program + "\" /REMOVE 1234");
+  EXPECT_EQ(ChooseInstallMode(Fake.started[0].commandLine.c_str(), program.c_str()), UninstallWorkerMode);
 }
 
-TEST_F(Launcher, WithoutALogBesideItNothingIsStartedButTheProgramCopyIsScheduled) {
-  // As when the installer is started without parameters in its distribution folder.
-  Fake.programPath = "D:\\Distribuce\\INSTALL.EXE";
+// Logs beside the program that are not an installation's own.
+struct ForeignLog {
+  const char* name;
+  std::string program;  // the running program
+  std::string log;      // its log's content; "(none)": no log
+};
+
+class ForeignLogs : public Launcher, public testing::WithParamInterface<ForeignLog> {};
+
+TEST_P(ForeignLogs, AreRefusedBeforeAnythingIsCopied) {
+  const ForeignLog& given = GetParam();
+  Fake.programPath = given.program;
+  std::string log = given.program.substr(0, given.program.size() - 3) + "DAT";
+  Fake.files.erase(Folder + "\\REMOVE.DAT");
+  if (given.log != "(none)") Fake.files[log] = given.log;
+  auto files = Fake.files;
   Run();
-  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Failure}));
-  EXPECT_EQ(FileText("C:\\TEMP\\~REMOVE.TMP"), "installer");
-  EXPECT_FALSE(FileExists("C:\\TEMP\\~REMOVE.DAT"));
-  // Scheduling does not look for the file: both are scheduled.
-  EXPECT_EQ(Fake.scheduled, (std::vector<std::string>{"C:\\TEMP\\~REMOVE.TMP", "C:\\TEMP\\~REMOVE.DAT"}));
-  EXPECT_TRUE(Fake.started.empty());
-  EXPECT_TRUE(EntryKept());
+  ExpectRefused(given.name);
+  EXPECT_TRUE(Fake.privateFolders.empty());
+  EXPECT_TRUE(Fake.scheduled.empty());
+  EXPECT_EQ(Fake.files, files) << "no copy anywhere";
 }
 
-TEST_F(Launcher, AFailedSchedulingOfEitherCopyStartsNoWorker) {
-  for (const char* refused : {"C:\\TEMP\\~REMOVE.TMP", "C:\\TEMP\\~REMOVE.DAT"}) {
-    SetUp();
-    Fake.delayedMoveRefused = {refused};
-    Run();
-    EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Failure})) << refused;
-    EXPECT_TRUE(FileExists("C:\\TEMP\\~REMOVE.TMP") && FileExists("C:\\TEMP\\~REMOVE.DAT")) << refused;
-    EXPECT_EQ(Fake.scheduled.size(), 1u) << refused;
-    EXPECT_TRUE(Fake.started.empty()) << refused;
-    EXPECT_TRUE(EntryKept()) << refused;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignLogs,
+    testing::Values(
+        // The installer started without parameters in its distribution folder.
+        ForeignLog{"NoLog", "D:\\Distribuce\\INSTALL.EXE", "(none)"},
+        ForeignLog{"PlantedBesideADownload", "D:\\Distribuce\\INSTALL.EXE", "FC:\\Cizí\\soubor.txt\r\n"},
+        // Only the product's items, but not the running program: it is no
+        // installed launcher.
+        ForeignLog{"CraftedBesideADownload", "D:\\Distribuce\\INSTALL.EXE", InstalledLog},
+        ForeignLog{"OneForeignEntry", Folder + "\\REMOVE.EXE", InstalledLog + "FC:\\Cizí\\soubor.txt\r\n"},
+        ForeignLog{"WithoutTheProgram", Folder + "\\REMOVE.EXE", "DC:\\Program Files\\Ranoslov\r\n"},
+        ForeignLog{"ProgramUnderAnotherMarker", Folder + "\\REMOVE.EXE", "XC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n"},
+        ForeignLog{"Empty", Folder + "\\REMOVE.EXE", ""}),
+    [](const testing::TestParamInfo<ForeignLog>& info) { return std::string(info.param.name); });
 
-TEST_F(Launcher, AFailedStartKeepsTheEntry) {
-  Fake.startWorks = false;
+TEST_F(Launcher, AnUnreadableLogIsRefused) {
+  Fake.failReadAt = 10;
   Run();
-  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Failure}));
+  ExpectRefused("read error");
+  EXPECT_TRUE(Fake.privateFolders.empty());
+}
+
+TEST_F(Launcher, ItsOwnPathIsFoundWhateverTheCase) {
+  Fake.programPath = "C:\\PROGRAM FILES\\RANOSLOV\\REMOVE.EXE";
+  Fake.files["C:\\PROGRAM FILES\\RANOSLOV\\REMOVE.DAT"] = InstalledLog;
+  Fake.folders.insert("C:\\PROGRAM FILES\\RANOSLOV");
+  Fake.files["C:\\PROGRAM FILES\\RANOSLOV\\REMOVE.EXE"] = "installer";
+  Run();
   EXPECT_EQ(Fake.started.size(), 1u);
+}
+
+// Whatever goes wrong in the hand-over stops it: no worker, the entry kept,
+// and every handle closed.
+struct Mishap {
+  const char* name;
+  void (*arrange)();
+  size_t startsTried;
+};
+
+class Mishaps : public Launcher, public testing::WithParamInterface<Mishap> {};
+
+TEST_P(Mishaps, StopTheRemoval) {
+  GetParam().arrange();
+  Run();
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Failure}));
+  EXPECT_EQ(Fake.started.size(), GetParam().startsTried);
   EXPECT_TRUE(EntryKept());
 }
 
-TEST_F(Launcher, WithoutTheDelayedMoveBothCopiesGoIntoWininitProgramFirst) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Mishaps,
+    testing::Values(Mishap{"FolderExists",
+                           [] {
+                             Fake.folders.insert(HandOver);
+                             Fake.files[HandOver + "\\~REMOVE.TMP"] = "planted";
+                           },
+                           0},
+                    Mishap{"AccessListCannotBeSet", [] { Fake.privateFolderFails = true; }, 0},
+                    Mishap{"LogCopyFails", [] { Fake.locked.insert(HandOver + "\\~REMOVE.DAT"); }, 0},
+                    Mishap{"ProgramCopyFails", [] { Fake.locked.insert(HandOver + "\\~REMOVE.TMP"); }, 0},
+                    Mishap{"SchedulingTheFolderFails", [] { Fake.delayedMoveRefused = {HandOver}; }, 0},
+                    Mishap{"SchedulingTheLogFails", [] { Fake.delayedMoveRefused = {HandOver + "\\~REMOVE.DAT"}; }, 0},
+                    Mishap{"NoHandleOfItsOwnProcess", [] { Fake.ownProcessFails = true; }, 0},
+                    Mishap{"StartFails", [] { Fake.startWorks = false; }, 1},
+                    Mishap{"NoTemporaryFolder", [] { Fake.temporaryFolderFails = true; }, 0}),
+    [](const testing::TestParamInfo<Mishap>& info) { return std::string(info.param.name); });
+
+TEST_F(Launcher, AFolderThatExistsIsLeftAsItIs) {
+  Fake.folders.insert(HandOver);
+  Fake.files[HandOver + "\\~REMOVE.TMP"] = "planted";
+  Run();
+  EXPECT_EQ(FileText(HandOver + "\\~REMOVE.TMP"), "planted");
+  EXPECT_FALSE(FileExists(HandOver + "\\~REMOVE.DAT"));
+  EXPECT_TRUE(Fake.scheduled.empty());
+}
+
+TEST_F(Launcher, WithoutTheDelayedMoveAllThreeGoIntoWininitProgramFirst) {
   Fake.delayedMoveWorks = false;
   Run();
-  EXPECT_EQ(Fake.wininit["rename"], "nul=C:\\TEMP\\~REMOVE.TMP\0nul=C:\\TEMP\\~REMOVE.DAT\0"s);
+  EXPECT_EQ(Fake.wininit["rename"], "nul=" + HandOver + "\\~REMOVE.TMP" + "\0"s + "nul=" + HandOver +
+                                        "\\~REMOVE.DAT" + "\0"s + "nul=" + HandOver + "\0"s);
   EXPECT_EQ(Fake.started.size(), 1u);
-}
-
-TEST_F(Launcher, WithoutATemporaryFolderTheCopiesLieInTheCurrentFolder) {
-  Fake.temporaryFolderFails = true;
-  Fake.currentFolder = Folder;
-  Run();
-  EXPECT_TRUE(FileExists(Folder + "\\~REMOVE.TMP") && FileExists(Folder + "\\~REMOVE.DAT"));
-  EXPECT_EQ(Fake.started, (std::vector<StartedProcess>{{"\"~REMOVE.TMP\" /REMOVE", "(own)"}}));
 }
 
 TEST_F(Launcher, ATemporaryFolderTooLongForTheCommandLineGetsNoCopies) {
-  // The longest folder gives a command line of exactly 255 characters.
+  // The longest folder gives, with a handle of ten digits, a command line of
+  // exactly 255 characters.
   std::string longest = "C:\\" + std::string(LongestTemporaryFolder - 4, 't') + "\\";
   Fake.folders.insert(longest.substr(0, longest.size() - 1));
   Fake.temporaryFolder = longest;
+  Fake.ownProcess = 4294967292u;
   Run();
   ASSERT_EQ(Fake.started.size(), 1u);
-  EXPECT_EQ(Fake.started[0].commandLine, "\"" + longest + "~REMOVE.TMP\" /REMOVE");
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + longest + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP\" /REMOVE 4294967292");
   EXPECT_EQ(Fake.started[0].commandLine.size(), 255u);
 
   for (std::string tooLong :
@@ -142,11 +240,8 @@ TEST_F(Launcher, ATemporaryFolderTooLongForTheCommandLineGetsNoCopies) {
     Fake.folders.insert(tooLong.substr(0, tooLong.size() - 1));
     Fake.temporaryFolder = tooLong;
     Run();
-    EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Failure}));
-    EXPECT_TRUE(Fake.started.empty());
+    ExpectRefused("too long");
+    EXPECT_TRUE(Fake.privateFolders.empty());
     EXPECT_TRUE(Fake.scheduled.empty());
-    EXPECT_FALSE(FileExists(tooLong + "~REMOVE.TMP"));
-    EXPECT_EQ(Fake.files.size(), 5u) << "no copy anywhere";
-    EXPECT_TRUE(EntryKept());
   }
 }

@@ -1,5 +1,6 @@
-// Runs of the uninstall worker against the fake: the log copy read and undone
-// from the last line to the first, and the final message.
+// Runs of the uninstall worker against the fake: the wait for the launcher,
+// the log copy checked, read and undone from the last line to the first, and
+// the final message.
 #include "../../../installer/uninstall_worker.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include "fake_platform.h"
 
 static const std::string Folder = "C:\\Program Files\\Ranoslov";
-static const std::string LogCopy = "C:\\TEMP\\~REMOVE.DAT";
+static const std::string HandOver = "C:\\TEMP\\~RSA0A1A2A3A4A5A6A7";
+static const std::string WorkerProgram = HandOver + "\\~REMOVE.TMP";
+static const std::string LogCopy = HandOver + "\\~REMOVE.DAT";
 static const char Caption[] = "Odinstalace programu Ranoslov";
 static const ShownBox Success = {Caption, "Odinstalace úspěšně dokončena.", 0};
 static const ShownBox Partly = {
@@ -22,13 +25,18 @@ static const ShownBox Partly = {
 
 typedef std::vector<std::string> Strings;
 
+static ShownBox Refusal(const std::string& path) {
+  return {Caption, "CHYBA! Položka „" + path + "“ nepatří k programu Ranoslov, nic nebylo odstraněno.", 0x10};
+}
+
 class Worker : public InstallerTest {
  protected:
   void SetUp() override {
     InstallerTest::SetUp();
-    Fake.commandLine = "\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE";
-    Fake.programPath = "C:\\TEMP\\~REMOVE.TMP";
-    Fake.files["C:\\TEMP\\~REMOVE.TMP"] = "installer";
+    Fake.commandLine = "\"" + WorkerProgram + "\" /REMOVE 1234";
+    Fake.programPath = WorkerProgram;
+    Fake.folders.insert(HandOver);
+    Fake.files[WorkerProgram] = "installer";
     Fake.folders.insert(Folder);
     Fake.files[Folder + "\\REMOVE.EXE"] = "installer";
     Fake.files[Folder + "\\REMOVE.DAT"] = "log";
@@ -38,7 +46,6 @@ class Worker : public InstallerTest {
     Fake.files[LogCopy] = log;
     UninstallWorker();
     EXPECT_EQ(Fake.openFiles, 0);
-    EXPECT_EQ(Fake.pauses, std::vector<uint32_t>{1000});
   }
 };
 
@@ -46,13 +53,40 @@ static const std::string InstalledLog =
     "DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\REMOVE.DAT\r\n"
     "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n";
 
-TEST_F(Worker, UndoesTheLinesFromTheLastToTheFirst) {
+TEST_F(Worker, WaitsForTheLauncherThenUndoesTheLinesFromTheLastToTheFirst) {
   Run(InstalledLog);
+  EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{1234, 30000}}));
   EXPECT_EQ(Fake.removed, (Strings{"F " + Folder + "\\REMOVE.EXE", "F " + Folder + "\\REMOVE.DAT", "D " + Folder}));
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
-  // Its own two files stay for the system to delete.
-  EXPECT_TRUE(FileExists("C:\\TEMP\\~REMOVE.TMP") && FileExists(LogCopy));
+  // Its own files and folder stay for the system to delete.
+  EXPECT_TRUE(FileExists(WorkerProgram) && FileExists(LogCopy));
 }
+
+// What the worker waits for, by its command line.
+struct WaitCase {
+  const char* name;
+  std::string parameters;
+  std::vector<ProcessWait> waits;
+};
+
+class Waits : public Worker, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(Waits, AreForTheHandleTheLauncherPassed) {
+  Fake.commandLine = "\"" + WorkerProgram + "\" " + GetParam().parameters;
+  // A launcher that has not ended after the wait does not stop the removal.
+  Fake.launcherEnds = false;
+  Run(InstalledLog);
+  EXPECT_EQ(Fake.waits, GetParam().waits);
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
+  EXPECT_FALSE(FolderExists(Folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Waits,
+                         testing::Values(WaitCase{"Handle", "/REMOVE 88", {{88, 30000}}},
+                                         WaitCase{"LargestHandle", "/REMOVE 4294967292", {{4294967292u, 30000}}},
+                                         WaitCase{"NoHandle", "/REMOVE", {}}, WaitCase{"NotANumber", "/REMOVE 12a", {}},
+                                         WaitCase{"Zero", "/REMOVE 0", {}}),
+                         [](const testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Worker, AFolderThatStillHoldsSomethingStaysAndSoDoesEverythingTheLogDoesNotName) {
   Fake.files[Folder + "\\DIAR.TXT"] = "the user's own";
@@ -66,7 +100,8 @@ TEST_F(Worker, AFolderThatStillHoldsSomethingStaysAndSoDoesEverythingTheLogDoesN
 
 TEST_F(Worker, ItemsNoLongerPresentCountAsRemoved) {
   // As after an installation made twice: the same file on two lines.
-  Run(InstalledLog + "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\nFC:\\Chybí\\x.lnk\r\nDC:\\Chybí\r\n");
+  std::string menu = std::string(ProgramsFolder) + "\\Ranoslov";
+  Run(InstalledLog + "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\nF" + menu + "\\ Ranoslov.lnk\r\nD" + menu + "\r\n");
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
   EXPECT_FALSE(FolderExists(Folder));
 }
@@ -81,10 +116,12 @@ struct LogCase {
 
 class LogShapes : public Worker, public testing::WithParamInterface<LogCase> {};
 
+static const std::string A = Folder + "\\a", B = Folder + "\\b", D = Folder + "\\d";
+
 TEST_P(LogShapes, AreUndoneAsFarAsTheyGo) {
-  Fake.files["C:\\a"] = "";
-  Fake.files["C:\\b"] = "";
-  Fake.folders.insert("C:\\d");
+  Fake.files[A] = "";
+  Fake.files[B] = "";
+  Fake.folders.insert(D);
   Run(GetParam().log);
   EXPECT_EQ(Fake.removed, GetParam().removed);
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{GetParam().success ? Success : Partly});
@@ -93,20 +130,20 @@ TEST_P(LogShapes, AreUndoneAsFarAsTheyGo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogShapes,
     testing::Values(LogCase{"Empty", "", {}, true},
-                    LogCase{"EmptyLinesAreSkipped", "\r\n\r\nFC:\\a\r\n\n\r\n", {"F C:\\a"}, true},
-                    LogCase{"MarkerAloneIsDone", "D\r\nF\r\n", {}, true},
-                    LogCase{"LowerCaseMarkersFail", "fC:\\a\r\ndC:\\d\r\nFC:\\b\r\n", {"F C:\\b"}, false},
-                    LogCase{"UnknownMarkerFails", "XC:\\a\r\n C:\\a\r\nC:\\b\r\n", {}, false},
+                    LogCase{"EmptyLinesAreSkipped", "\r\n\r\nF" + A + "\r\n\n\r\n", {"F " + A}, true},
+                    LogCase{"LowerCaseMarkersFail", "f" + A + "\r\nd" + D + "\r\nF" + B + "\r\n", {"F " + B}, false},
+                    LogCase{"UnknownMarkerFails", "X" + A + "\r\n " + A + "\r\n", {}, false},
                     LogCase{"AFailureDoesNotStopTheUndo",
-                            "FC:\\a\r\nDC:\\d\r\nXC:\\b\r\nFC:\\b\r\n",
-                            {"F C:\\b", "D C:\\d", "F C:\\a"},
+                            "F" + A + "\r\nD" + D + "\r\nX" + B + "\r\nF" + B + "\r\n",
+                            {"F " + B, "D " + D, "F " + A},
                             false},
-                    LogCase{"FileMarkerOnAFolderFails", "FC:\\d\r\n", {}, false},
+                    LogCase{"FileMarkerOnAFolderFails", "F" + D + "\r\n", {}, false},
                     // The byte-order mark is no part of the first line's marker.
                     LogCase{"Utf8WithItsMark",
                             "\xEF\xBB\xBF"
-                            "FC:\\a\r\nDC:\\d\r\n",
-                            {"D C:\\d", "F C:\\a"},
+                            "F" +
+                                A + "\r\nD" + D + "\r\n",
+                            {"D " + D, "F " + A},
                             true}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
@@ -114,25 +151,25 @@ INSTANTIATE_TEST_SUITE_P(
 // the mark is Windows-1250 byte for byte, even where its bytes would also be
 // valid UTF-8 ("Ăş" is C3 BA, the UTF-8 of "ú").
 TEST_F(Worker, ReadsUtf8LogsWithTheirMarkAndEveryOtherLogAsItsBytes) {
-  const std::string cyrillic =
-      "C:\\\x81"
-      "0414";                                // "C:\Д"
-  const std::string plain = "C:\\\xC3\xBA";  // "C:\Ăş"
+  const std::string cyrillic = Folder +
+                               "\\\x81"
+                               "0414";              // "...\Д"
+  const std::string plain = Folder + "\\\xC3\xBA";  // "...\Ăş"
   Fake.files[cyrillic] = "";
   Fake.files[plain] = "";
   Run("\xEF\xBB\xBF"
-      "FC:\\\xD0\x94\r\n");
-  Fake.pauses.clear();
+      "F" +
+      Folder + "\\\xD0\x94\r\n");
   Run("F" + plain + "\r\n");
   EXPECT_EQ(Fake.removed, (Strings{"F " + cyrillic, "F " + plain}));
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Success, Success}));
 }
 
 TEST_F(Worker, ALineLongerThan255CharactersGivesThePathOfItsCharacters2To255) {
-  std::string path = "C:\\" + std::string(251, 'p');  // 254 characters
+  std::string path = Folder + "\\" + std::string(254 - Folder.size() - 1, 'p');  // 254 characters
   Fake.files[path] = "";
   Fake.files[path + "qqq"] = "";
-  Run("F" + path + "qqq\r\nFC:\\a\r\n");
+  Run("F" + path + "qqq\r\nF" + A + "\r\n");
   EXPECT_EQ(Fake.removed, (Strings{"F " + path}));
   EXPECT_TRUE(FileExists(path + "qqq"));
 }
@@ -141,7 +178,7 @@ TEST_F(Worker, EveryLineOfALongLogIsUndoneWhateverTheReadsGive) {
   std::string log;
   Strings removed;
   for (int i = 0; i < 450; ++i) {
-    std::string path = "C:\\f" + std::to_string(i);
+    std::string path = Folder + "\\f" + std::to_string(i);
     Fake.files[path] = "";
     log += "F" + path + "\r\n";
     removed.insert(removed.begin(), "F " + path);
@@ -152,10 +189,66 @@ TEST_F(Worker, EveryLineOfALongLogIsUndoneWhateverTheReadsGive) {
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
 }
 
+// A log with one entry that is not the product's own is refused whole; the
+// box names the first such entry.
+struct ForeignCase {
+  const char* name;
+  std::string log;
+  std::string named;
+};
+
+class ForeignEntries : public Worker, public testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignEntries, RefuseTheWholeLog) {
+  Fake.files["C:\\Cizí\\důležitý.txt"] = "someone else's";
+  Fake.folders.insert("C:\\Cizí");
+  Run(GetParam().log);
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Refusal(GetParam().named)});
+  EXPECT_TRUE(Fake.removed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignEntries,
+    testing::Values(ForeignCase{"Last", InstalledLog + "FC:\\Cizí\\důležitý.txt\r\n", "C:\\Cizí\\důležitý.txt"},
+                    ForeignCase{"First", "DC:\\Cizí\r\n" + InstalledLog, "C:\\Cizí"},
+                    ForeignCase{"FirstOfTwo", "F\\\\server\\share\\x\r\n" + InstalledLog + "DC:\\Cizí\r\n",
+                                "\\\\server\\share\\x"},
+                    ForeignCase{"OutOfTheFolder", InstalledLog + "FC:\\Program Files\\Ranoslov\\..\\x\r\n",
+                                "C:\\Program Files\\Ranoslov\\..\\x"},
+                    ForeignCase{"MarkerAlone", InstalledLog + "D\r\n", ""}),
+    [](const testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Worker, NothingIsRemovedThroughAJunction) {
+  // A junction in the install folder to a folder elsewhere, and a log that
+  // names a file and a folder through it.
+  std::string link = Folder + "\\spojka";
+  Fake.folders.insert({"C:\\Cizí", "C:\\Cizí\\složka", link});
+  Fake.links[link] = "C:\\Cizí";
+  Fake.files["C:\\Cizí\\důležitý.txt"] = "someone else's";
+  Run(InstalledLog + "D" + link + "\r\nD" + link + "\\složka\r\nF" + link + "\\důležitý.txt\r\n");
+  EXPECT_EQ(FileText("C:\\Cizí\\důležitý.txt"), "someone else's");
+  EXPECT_TRUE(FolderExists("C:\\Cizí\\složka"));
+  // The junction itself goes as a link; the folder with it.
+  EXPECT_EQ(Fake.removed,
+            (Strings{"D " + link, "F " + Folder + "\\REMOVE.EXE", "F " + Folder + "\\REMOVE.DAT", "D " + Folder}));
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Partly});
+}
+
+TEST_F(Worker, AShortcutInAMenuFolderThatIsALinkIsLeftAlone) {
+  std::string menu = std::string(ProgramsFolder) + "\\Ranoslov";
+  Fake.folders.insert({menu, "C:\\Cizí"});
+  Fake.links[menu] = "C:\\Cizí";
+  Fake.files["C:\\Cizí\\ Ranoslov.lnk"] = "someone else's";
+  Run(InstalledLog + "D" + menu + "\r\nF" + menu + "\\ Ranoslov.lnk\r\n");
+  EXPECT_EQ(FileText("C:\\Cizí\\ Ranoslov.lnk"), "someone else's");
+  EXPECT_FALSE(FolderExists(menu)) << "the link itself is removed";
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Partly});
+}
+
 TEST_F(Worker, WithoutItsLogCopyItNamesThePathAndRemovesNothing) {
   Fake.files.erase(LogCopy);
   UninstallWorker();
-  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nenalezen soubor C:\\TEMP\\~REMOVE.DAT!", 0x10}}));
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nenalezen soubor " + LogCopy + "!", 0x10}}));
   EXPECT_TRUE(Fake.removed.empty());
   // Its log is found by its own program path, whatever the name.
   ResetFake();
@@ -169,7 +262,7 @@ TEST_F(Worker, AReadErrorEndsTheProgramBeforeAnythingIsRemoved) {
   Fake.readChunk = 16;
   Fake.files[LogCopy] = InstalledLog;
   EXPECT_THROW(UninstallWorker(), ProgramEnded);
-  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze přečíst soubor C:\\TEMP\\~REMOVE.DAT!", 0x10}}));
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze přečíst soubor " + LogCopy + "!", 0x10}}));
   EXPECT_TRUE(Fake.removed.empty());
   EXPECT_EQ(Fake.openFiles, 0);
 }
@@ -180,30 +273,48 @@ class RoundTrip : public InstallerTest {
  protected:
   void InstallAndRemove() {
     InstallProcedure();
+    Remove();
+  }
+
+  void Remove() {
     Fake.commandLine = "\"" + Folder + "\\REMOVE.EXE\"";
     Fake.programPath = Folder + "\\REMOVE.EXE";
     UninstallLauncher();
     ASSERT_EQ(Fake.started.size(), 1u);
     Fake.commandLine = Fake.started[0].commandLine;
-    Fake.programPath = "C:\\TEMP\\~REMOVE.TMP";
+    Fake.programPath = WorkerProgram;
     Fake.currentFolder = Fake.started[0].currentFolder;
     RunInstaller();
   }
 };
 
-TEST_F(RoundTrip, LeavesNothingButTheTwoScheduledCopies) {
+TEST_F(RoundTrip, LeavesNothingButTheScheduledHandOver) {
   auto files = Fake.files;
   auto folders = Fake.folders;
   InstallAndRemove();
   files.erase("D:\\Distribuce\\" PRODUCT_VIEWER);
   files.erase("D:\\Distribuce\\" PRODUCT_MANUAL);
-  files["C:\\TEMP\\~REMOVE.TMP"] = "installer";
-  files["C:\\TEMP\\~REMOVE.DAT"] = Fake.files["C:\\TEMP\\~REMOVE.DAT"];
+  files[WorkerProgram] = "installer";
+  files[LogCopy] = Fake.files[LogCopy];
+  folders.insert(HandOver);
   EXPECT_EQ(Fake.files, files);
   EXPECT_EQ(Fake.folders, folders);
   EXPECT_TRUE(Fake.machineKeys.empty());
-  EXPECT_EQ(Fake.scheduled, (Strings{"D:\\Distribuce\\INSTALL.EXE", "C:\\TEMP\\~REMOVE.TMP", "C:\\TEMP\\~REMOVE.DAT"}));
+  EXPECT_EQ(Fake.scheduled, (Strings{"D:\\Distribuce\\INSTALL.EXE", WorkerProgram, LogCopy, HandOver}));
+  EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{1234, 30000}}));
   EXPECT_EQ(Fake.boxes.back(), Success);
+}
+
+TEST_F(RoundTrip, AnotherAdministratorsRemovalFindsTheShortcutsByName) {
+  // Installed in Jan's profile, removed by another administrator, whose
+  // shell folders lie elsewhere.
+  Fake.answers = {AnswerYes, 1, AnswerYes};
+  InstallProcedure();
+  Fake.userKeys.clear();
+  Remove();
+  EXPECT_EQ(Fake.boxes.back(), Success);
+  EXPECT_FALSE(FolderExists(std::string(ProgramsFolder) + "\\Ranoslov"));
+  EXPECT_FALSE(FileExists(std::string(StartupFolder) + "\\Ranoslov.lnk"));
 }
 
 TEST_F(RoundTrip, AFileOfTheUsersOwnKeepsTheFolder) {
@@ -214,7 +325,7 @@ TEST_F(RoundTrip, AFileOfTheUsersOwnKeepsTheFolder) {
   Fake.commandLine = "\"" + Folder + "\\REMOVE.EXE\"";
   Fake.programPath = Folder + "\\REMOVE.EXE";
   UninstallLauncher();
-  Fake.programPath = "C:\\TEMP\\~REMOVE.TMP";
+  Fake.programPath = WorkerProgram;
   UninstallWorker();
   EXPECT_EQ(Fake.boxes.back(), Partly);
   EXPECT_EQ(FileText(Folder + "\\DIAR.TXT"), "mine");

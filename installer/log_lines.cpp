@@ -1,0 +1,47 @@
+#include "log_lines.h"
+
+#include <stdlib.h>
+
+#include "../common/line_reader.h"
+#include "log_entry_check.h"
+
+static bool AddLine(LogLineList& list, const ShortText& line) {
+  if (list.count == list.capacity) {
+    size_t capacity = list.capacity ? list.capacity * 2 : 32;
+    ShortText* grown = static_cast<ShortText*>(realloc(list.lines, capacity * sizeof(ShortText)));
+    if (!grown) return false;
+    list.lines = grown;
+    list.capacity = capacity;
+  }
+  list.lines[list.count++] = line;
+  return true;
+}
+
+void ReleaseLines(LogLineList& list) {
+  free(list.lines);
+  list = LogLineList{};
+}
+
+// A log holding a path that Windows-1250 lacks is UTF-8 with a byte-order
+// mark; every other log is Windows-1250 as it stands.
+bool ReadLogLines(FileHandle file, LogLineList& list) {
+  LineReader reader;
+  StartLineReader(reader, file, MarkedUtf8Only);
+  bool kept = true;
+  TextView text;
+  while (kept && NextLine(reader, text)) {
+    if (text.length == 0) continue;
+    ShortText line;
+    Assign(line, "");
+    AppendBytes(line, text.bytes, text.length);
+    kept = AddLine(list, line);
+  }
+  EndLineReader(reader);
+  return kept && !reader.failed;
+}
+
+const ShortText* FirstForeignEntry(const LogLineList& list, const char* installFolder) {
+  for (size_t index = 0; index < list.count; ++index)
+    if (!IsProductEntry(list.lines[index].bytes, installFolder)) return &list.lines[index];
+  return nullptr;
+}
