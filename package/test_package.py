@@ -3,7 +3,8 @@
 bytes and fixed metadata, a starter that installs from its own folder, and
 the same bytes when it is packed again from copies made at another time.
 
-Usage: test_package.py --packer make_package.py PACKAGE.zip NAME=FILE...
+Usage: test_package.py --packer make_package.py [--date D.M.YYYY]
+                       [--viewer-name RS7] PACKAGE.zip NAME=FILE...
 """
 import argparse
 import os
@@ -15,11 +16,21 @@ import unittest
 import zipfile
 
 ARGS = None
-EXPECTED_NAMES = ["INSTALUJ.BAT", "INSTALL.EXE", "RS7.EXE", "RS7.RTF"]
+
+
+def expected_names():
+    return ["INSTALUJ.BAT", "INSTALL.EXE", ARGS.viewer_name + ".EXE", ARGS.viewer_name + ".RTF"]
+
+
+def expected_date():
+    """The members' date: the release day at noon."""
+    day, month, year = (int(part) for part in ARGS.date.split("."))
+    return (year, month, day, 12, 0, 0)
 
 
 def pack(output, members):
-    subprocess.run([sys.executable, ARGS.packer, output] + ["%s=%s" % pair for pair in members], check=True)
+    subprocess.run([sys.executable, ARGS.packer, "--date", ARGS.date, output] + ["%s=%s" % pair for pair in members],
+                   check=True)
     with open(output, "rb") as f:
         return f.read()
 
@@ -33,7 +44,7 @@ class Package(unittest.TestCase):
 
     def test_members_exactly_and_in_order(self):
         with zipfile.ZipFile(ARGS.package) as archive:
-            self.assertEqual(archive.namelist(), EXPECTED_NAMES)
+            self.assertEqual(archive.namelist(), expected_names())
             self.assertIsNone(archive.testzip())
             self.assertEqual(archive.comment, b"")
 
@@ -47,7 +58,7 @@ class Package(unittest.TestCase):
         with zipfile.ZipFile(ARGS.package) as archive:
             for info in archive.infolist():
                 with self.subTest(info.filename):
-                    self.assertEqual(info.date_time, (2006, 12, 27, 12, 0, 0))
+                    self.assertEqual(info.date_time, expected_date())
                     self.assertEqual(info.create_system, 0)
                     self.assertEqual(info.external_attr, 0x20)
                     self.assertEqual(info.extra, b"")
@@ -84,6 +95,8 @@ def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--packer", required=True)
+    parser.add_argument("--date", default="27.12.2006", help="the release day the members carry")
+    parser.add_argument("--viewer-name", default="RS7", help="the edition's viewer, without .EXE")
     parser.add_argument("package")
     parser.add_argument("members", nargs="+", help="NAME=FILE as given to the packer")
     ARGS, rest = parser.parse_known_args()
