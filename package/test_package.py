@@ -72,8 +72,15 @@ class Package(unittest.TestCase):
         self.assertTrue(all(byte < 0x80 for byte in starter), "the console would show other letters")
         lines = [line.strip().lower() for line in starter.decode("ascii").split("\r\n")]
         commands = [line for line in lines if line and not line.startswith("rem") and line != "@echo off"]
-        # First into the starter's own folder, then the installer from there.
-        self.assertEqual(commands[:2], ['pushd "%~dp0"', ".\\install.exe /install"])
+        # Without the installer beside it: a message and a wait for a key,
+        # and no further. With it: first into the starter's own folder, then
+        # the installer from there.
+        self.assertEqual(commands[0], 'if exist "%~dp0install.exe" goto install')
+        missing = commands[1:commands.index(":install")]
+        self.assertTrue(any(line.startswith("echo ") and "rozbalte" in line for line in missing), missing)
+        self.assertEqual(missing[-2:], ["pause", "exit /b 1"])
+        installing = commands[commands.index(":install") + 1:]
+        self.assertEqual(installing[:2], ['pushd "%~dp0"', ".\\install.exe /install"])
 
     def test_packing_again_gives_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as folder:
