@@ -102,7 +102,10 @@ def starter_alone(session, starter):
     with open(os.path.join(folder, "INSTALUJ.BAT"), "wb") as f:
         f.write(starter)
     code, output = session.run(60, "wine", COMMAND_INTERPRETER, "/c", STARTER_ALONE_FOLDER + "\\INSTALUJ.BAT")
-    print(output.decode("cp852", "replace"))
+    # Into a file, Wine's cmd writes its own texts (the prompt of "pause") in
+    # the ANSI code page, a console shows the OEM one: the starter's own
+    # lines are ASCII and read the same in both.
+    print(output.decode("cp1250", "replace"))
     lines = [line.strip() for line in output.replace(b"\r", b"").split(b"\n")]
     for said in STARTER_ALONE_SAYS:
         check(said in lines, "the starter did not say %r" % said)
