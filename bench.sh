@@ -198,3 +198,9 @@ printf '  %-34s %12s %12s\n' "" "working set" "pagefile" "a short line" "$short_
 printf '  %-34s %12s %12s\n' "growth / line size" \
   "$(awk -v g="$((long_set - short_set))" -v l="$line" 'BEGIN { printf "%.2f", g / l }')" \
   "$(awk -v g="$((long_file - short_file))" -v l="$line" 'BEGIN { printf "%.2f", g / l }')"
+
+# Reminders in each encoding: the host benchmark of reading a 50 MB DIAR.TXT
+# in UTF-8 and UTF-16 against Windows-1250 (goal: at most 1.5). Native, not
+# under Wine: the decoding is the same code on both.
+echo
+"$root/tests/bench/reminder_bench.sh" "$runs"

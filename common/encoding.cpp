@@ -1,6 +1,7 @@
 #include "encoding.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 // The UTF-16 units of the bytes 0x80 to 0xFF in Windows-1250. Its five
 // unassigned bytes stand for the control characters of the same number, as
@@ -26,63 +27,46 @@ static const uint16_t HighHalf[128] = {
 
 static const uint16_t Replacement = 0xFFFD;
 
-// The bytes of the upper half again, ordered by their units, for the way
-// back; 0x81 is left out, as it never stands for a character inside.
-struct UnitByte {
-  uint16_t unit;
-  unsigned char byte;
-};
-static const UnitByte ByUnit[] = {
-    {0x0083, 0x83}, {0x0088, 0x88}, {0x0090, 0x90}, {0x0098, 0x98}, {0x00A0, 0xA0}, {0x00A4, 0xA4}, {0x00A6, 0xA6},
-    {0x00A7, 0xA7}, {0x00A8, 0xA8}, {0x00A9, 0xA9}, {0x00AB, 0xAB}, {0x00AC, 0xAC}, {0x00AD, 0xAD}, {0x00AE, 0xAE},
-    {0x00B0, 0xB0}, {0x00B1, 0xB1}, {0x00B4, 0xB4}, {0x00B5, 0xB5}, {0x00B6, 0xB6}, {0x00B7, 0xB7}, {0x00B8, 0xB8},
-    {0x00BB, 0xBB}, {0x00C1, 0xC1}, {0x00C2, 0xC2}, {0x00C4, 0xC4}, {0x00C7, 0xC7}, {0x00C9, 0xC9}, {0x00CB, 0xCB},
-    {0x00CD, 0xCD}, {0x00CE, 0xCE}, {0x00D3, 0xD3}, {0x00D4, 0xD4}, {0x00D6, 0xD6}, {0x00D7, 0xD7}, {0x00DA, 0xDA},
-    {0x00DC, 0xDC}, {0x00DD, 0xDD}, {0x00DF, 0xDF}, {0x00E1, 0xE1}, {0x00E2, 0xE2}, {0x00E4, 0xE4}, {0x00E7, 0xE7},
-    {0x00E9, 0xE9}, {0x00EB, 0xEB}, {0x00ED, 0xED}, {0x00EE, 0xEE}, {0x00F3, 0xF3}, {0x00F4, 0xF4}, {0x00F6, 0xF6},
-    {0x00F7, 0xF7}, {0x00FA, 0xFA}, {0x00FC, 0xFC}, {0x00FD, 0xFD}, {0x0102, 0xC3}, {0x0103, 0xE3}, {0x0104, 0xA5},
-    {0x0105, 0xB9}, {0x0106, 0xC6}, {0x0107, 0xE6}, {0x010C, 0xC8}, {0x010D, 0xE8}, {0x010E, 0xCF}, {0x010F, 0xEF},
-    {0x0110, 0xD0}, {0x0111, 0xF0}, {0x0118, 0xCA}, {0x0119, 0xEA}, {0x011A, 0xCC}, {0x011B, 0xEC}, {0x0139, 0xC5},
-    {0x013A, 0xE5}, {0x013D, 0xBC}, {0x013E, 0xBE}, {0x0141, 0xA3}, {0x0142, 0xB3}, {0x0143, 0xD1}, {0x0144, 0xF1},
-    {0x0147, 0xD2}, {0x0148, 0xF2}, {0x0150, 0xD5}, {0x0151, 0xF5}, {0x0154, 0xC0}, {0x0155, 0xE0}, {0x0158, 0xD8},
-    {0x0159, 0xF8}, {0x015A, 0x8C}, {0x015B, 0x9C}, {0x015E, 0xAA}, {0x015F, 0xBA}, {0x0160, 0x8A}, {0x0161, 0x9A},
-    {0x0162, 0xDE}, {0x0163, 0xFE}, {0x0164, 0x8D}, {0x0165, 0x9D}, {0x016E, 0xD9}, {0x016F, 0xF9}, {0x0170, 0xDB},
-    {0x0171, 0xFB}, {0x0179, 0x8F}, {0x017A, 0x9F}, {0x017B, 0xAF}, {0x017C, 0xBF}, {0x017D, 0x8E}, {0x017E, 0x9E},
-    {0x02C7, 0xA1}, {0x02D8, 0xA2}, {0x02D9, 0xFF}, {0x02DB, 0xB2}, {0x02DD, 0xBD}, {0x2013, 0x96}, {0x2014, 0x97},
-    {0x2018, 0x91}, {0x2019, 0x92}, {0x201A, 0x82}, {0x201C, 0x93}, {0x201D, 0x94}, {0x201E, 0x84}, {0x2020, 0x86},
-    {0x2021, 0x87}, {0x2022, 0x95}, {0x2026, 0x85}, {0x2030, 0x89}, {0x2039, 0x8B}, {0x203A, 0x9B}, {0x20AC, 0x80},
-    {0x2122, 0x99},
-};
-
-// The Windows-1250 byte of a unit above 0x7F, or 0 where it has none.
-static unsigned char ByteOf(uint16_t unit) {
-  size_t low = 0, high = sizeof ByUnit / sizeof ByUnit[0];
-  while (low < high) {
-    size_t middle = (low + high) / 2;
-    if (ByUnit[middle].unit < unit)
-      low = middle + 1;
-    else
-      high = middle;
+// The Windows-1250 byte of each unit up to the highest in Windows-1250, 0
+// where it has none (and for U+0000), made at first use. On the heap: a
+// static array of its size would be stored in the program file.
+static const uint16_t Highest = 0x2122;
+static const unsigned char* ReverseTable() {
+  static unsigned char* reverse;
+  if (!reverse) {
+    reverse = static_cast<unsigned char*>(calloc(Highest + 1, 1));
+    if (!reverse) abort();  // Nothing sensible remains to be done without memory.
+    for (unsigned i = 1; i < 128; ++i) reverse[i] = static_cast<unsigned char>(i);
+    for (unsigned i = 0; i < 128; ++i) reverse[HighHalf[i]] = static_cast<unsigned char>(0x80 + i);
+    reverse[0x0081] = 0;  // the escape byte itself is never a character
   }
-  return low < sizeof ByUnit / sizeof ByUnit[0] && ByUnit[low].unit == unit ? ByUnit[low].byte : 0;
+  return reverse;
 }
 
-void AppendUnit(Text& text, uint16_t unit) {
+// The Windows-1250 byte of a unit above 0x7F, or 0 where it has none.
+static unsigned char ByteOf(uint16_t unit) { return unit <= Highest ? ReverseTable()[unit] : 0; }
+
+// Writes the unit in the inner encoding to `out` (room for an escaped unit)
+// and returns the count of bytes written.
+static size_t UnitBytes(uint16_t unit, char* out) {
   if (unit < 0x80) {
-    char plain = static_cast<char>(unit);
-    TextAppend(text, &plain, 1);
-    return;
+    out[0] = static_cast<char>(unit);
+    return 1;
   }
   unsigned char byte = ByteOf(unit);
   if (byte) {
-    char plain = static_cast<char>(byte);
-    TextAppend(text, &plain, 1);
-    return;
+    out[0] = static_cast<char>(byte);
+    return 1;
   }
   static const char Digits[] = "0123456789ABCDEF";
-  char escaped[EscapedUnitLength] = {UnitEscape, Digits[unit >> 12], Digits[(unit >> 8) & 15], Digits[(unit >> 4) & 15],
-                                     Digits[unit & 15]};
-  TextAppend(text, escaped, sizeof escaped);
+  out[0] = UnitEscape;
+  for (int i = 1; i <= 4; ++i) out[i] = Digits[(unit >> (16 - 4 * i)) & 15];
+  return EscapedUnitLength;
+}
+
+void AppendUnit(Text& text, uint16_t unit) {
+  char bytes[EscapedUnitLength];
+  TextAppend(text, bytes, UnitBytes(unit, bytes));
 }
 
 void AppendWide(Text& text, const uint16_t* wide, size_t length) {
@@ -125,6 +109,14 @@ uint16_t* NewWide(const char* text) {
   for (const char* cursor = text; cursor < end;) wide[i++] = NextUnit(cursor, end);
   wide[i] = 0;
   return wide;
+}
+
+size_t CutLength(TextView text, size_t limit) {
+  if (text.length <= limit) return text.length;
+  size_t length = limit;
+  for (size_t start = length >= EscapedUnitLength ? length - EscapedUnitLength + 1 : 0; start < length; ++start)
+    if (text.bytes[start] == UnitEscape && start + EscapedUnitLength > length) length = start;
+  return length;
 }
 
 bool HasEscapes(TextView text) {
@@ -217,33 +209,75 @@ static size_t Sequence(const unsigned char* bytes, size_t length, uint32_t& poin
 
 size_t AppendUtf8(Text& text, const char* bytes, size_t length) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
+  // Written straight into room for the worst case, a byte that becomes an
+  // escaped U+FFFD: a call per character would cost more than the decoding.
+  char* start = TextRoom(text, length * EscapedUnitLength);
+  char* out = start;
+  const unsigned char* reverse = ReverseTable();
   size_t position = 0;
+  bool completing = false;  // the byte at `position` ends a pair already written
   while (position < length) {
-    // Plain ASCII runs go over in one piece.
-    size_t run = position;
-    while (run < length && data[run] < 0x80) ++run;
-    if (run > position) {
-      TextAppend(text, bytes + position, run - position);
-      position = run;
+    // ASCII and two-byte characters (the Czech letters among them) go
+    // without a branch that depends on which of them comes: such a branch,
+    // going either way every few letters, would cost more than the decoding.
+    // Anything else leaves the fast loops for the general way below.
+    //
+    // Eight bytes at a time while a word and two bytes lie ahead: the
+    // ASCII run at the word's start is copied, then a pair is taken if one
+    // follows.
+    while (!completing && position + 10 <= length) {
+      uint64_t word;
+      memcpy(&word, data + position, sizeof word);
+      uint64_t high = word & 0x8080808080808080ull;
+      // The bytes are in memory order, the first lowest (little-endian, as
+      // on every system the programs run on).
+      size_t run = high ? static_cast<size_t>(__builtin_ctzll(high)) / 8 : 8;
+      memcpy(out, &word, sizeof word);
+      out += run;
+      position += run;
+      unsigned byte = data[position], next = data[position + 1];
+      bool pair = (byte - 0xC2 <= 0xDF - 0xC2) & ((next & 0xC0) == 0x80);
+      unsigned char mapped = reverse[pair ? (byte & 0x1F) << 6 | (next & 0x3F) : 0];
+      if (byte >= 0x80 && !(pair & (mapped != 0))) break;
+      *out = static_cast<char>(mapped);
+      out += pair;
+      position += 2 * pair;
+    }
+    // Then byte by byte, each byte written but counted only when it does
+    // not end a pair.
+    for (; position + 1 < length; ++position) {
+      unsigned byte = data[position], next = data[position + 1];
+      bool pair = (byte - 0xC2 <= 0xDF - 0xC2) & ((next & 0xC0) == 0x80);
+      unsigned char mapped = reverse[pair ? (byte & 0x1F) << 6 | (next & 0x3F) : byte];
+      if (!completing && !(((byte < 0x80) | pair) & (mapped != 0))) break;
+      *out = static_cast<char>(mapped);
+      out += !completing;
+      completing = pair;
+    }
+    if (completing) {  // the last byte, ending the pair before it
+      ++position;
+      completing = false;
       continue;
     }
+    if (position == length) break;
     uint32_t point;
     bool cut;
     size_t size = Sequence(data + position, length - position, point, cut);
     if (cut) break;
     if (size == 0) {
-      AppendUnit(text, Replacement);
+      out += UnitBytes(Replacement, out);
       ++position;
       continue;
     }
     if (point >= 0x10000) {
-      AppendUnit(text, static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10)));
-      AppendUnit(text, static_cast<uint16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+      out += UnitBytes(static_cast<uint16_t>(0xD800 + ((point - 0x10000) >> 10)), out);
+      out += UnitBytes(static_cast<uint16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)), out);
     } else {
-      AppendUnit(text, static_cast<uint16_t>(point));
+      out += UnitBytes(static_cast<uint16_t>(point), out);
     }
     position += size;
   }
+  TextGrow(text, static_cast<size_t>(out - start));
   return position;
 }
 
@@ -258,4 +292,24 @@ bool IsValidUtf8(const char* bytes, size_t length) {
     position += size;
   }
   return true;
+}
+
+size_t AppendUtf16(Text& text, const char* bytes, size_t length, bool bigEndian) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
+  // Written straight into room for the worst case, every unit escaped.
+  char* start = TextRoom(text, length / 2 * EscapedUnitLength);
+  char* out = start;
+  const unsigned char* reverse = ReverseTable();
+  size_t position = 0;
+  for (; position + 2 <= length; position += 2) {
+    unsigned first = data[position], second = data[position + 1];
+    uint16_t unit = static_cast<uint16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    unsigned char byte = unit <= Highest ? reverse[unit] : 0;
+    if (byte)
+      *out++ = static_cast<char>(byte);
+    else
+      out += UnitBytes(unit, out);
+  }
+  TextGrow(text, static_cast<size_t>(out - start));
+  return position;
 }

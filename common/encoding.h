@@ -31,6 +31,10 @@ uint16_t NextUnit(const char*& cursor, const char* end);
 // The text in UTF-16, zero-ended, in memory the caller frees with free().
 uint16_t* NewWide(const char* text);
 
+// The length of the text cut to at most `limit` bytes without splitting an
+// escape: a character that does not fit whole is left out.
+size_t CutLength(TextView text, size_t limit);
+
 // Whether the text holds a character that Windows-1250 lacks.
 bool HasEscapes(TextView text);
 
@@ -46,3 +50,9 @@ size_t AppendUtf8(Text& text, const char* bytes, size_t length);
 
 // Whether `bytes` are valid UTF-8, a sequence cut at their end allowed.
 bool IsValidUtf8(const char* bytes, size_t length);
+
+// Decodes UTF-16 in the given byte order into the inner encoding, for text
+// that arrives in blocks: an odd byte at the end of `bytes` is left for the
+// next call; the count of bytes consumed is returned. Each unit is taken as
+// it is, a surrogate too, as AppendUnit takes it.
+size_t AppendUtf16(Text& text, const char* bytes, size_t length, bool bigEndian);

@@ -3,19 +3,27 @@
 #include <stdlib.h>
 #include <string.h>
 
-void TextAppend(Text& text, const char* bytes, size_t length) {
-  if (length == 0) return;
-  if (text.length + length + 1 > text.capacity) {
+char* TextRoom(Text& text, size_t more) {
+  if (text.length + more + 1 > text.capacity) {
     size_t capacity = text.capacity ? text.capacity : 32;
-    while (capacity < text.length + length + 1) capacity *= 2;
+    while (capacity < text.length + more + 1) capacity *= 2;
     char* grown = static_cast<char*>(realloc(text.bytes, capacity));
     if (!grown) abort();  // Nothing sensible remains to be shown without memory.
     text.bytes = grown;
     text.capacity = capacity;
   }
-  memcpy(text.bytes + text.length, bytes, length);
-  text.length += length;
+  return text.bytes + text.length;
+}
+
+void TextGrow(Text& text, size_t written) {
+  text.length += written;
   text.bytes[text.length] = 0;
+}
+
+void TextAppend(Text& text, const char* bytes, size_t length) {
+  if (length == 0) return;
+  memcpy(TextRoom(text, length), bytes, length);
+  TextGrow(text, length);
 }
 
 void TextAppend(Text& text, const char* zeroEnded) { TextAppend(text, zeroEnded, strlen(zeroEnded)); }

@@ -29,6 +29,11 @@ void TextAppend(Text& text, TextView view);
 // Appends the decimal text of `number`, with a "-" when negative.
 void NumberText(Text& text, int32_t number);
 void TextClear(Text& text);
+// Makes room for `more` bytes after the text's end and returns where they go;
+// TextGrow then adds the `written` bytes put there. For a converter that
+// writes byte by byte, where a call per byte would cost more than the work.
+char* TextRoom(Text& text, size_t more);
+void TextGrow(Text& text, size_t written);
 void TextRelease(Text& text);
 
 // The zero-ended bytes of `text`, also for a text that never held any.

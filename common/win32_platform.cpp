@@ -19,10 +19,7 @@ void RestrictDllSearch() {
 }
 
 size_t CopyCut(const Text& text, char* buffer, size_t size) {
-  size_t length = text.length < size - 1 ? text.length : size - 1;
-  // A cut that would split an escape leaves the whole escape out.
-  for (size_t start = length >= EscapedUnitLength ? length - EscapedUnitLength + 1 : 0; start < length; ++start)
-    if (text.bytes[start] == UnitEscape && start + EscapedUnitLength > length) length = start;
+  size_t length = CutLength(ViewOf(text), size - 1);
   CopyMemory(buffer, TextBytes(text), length);
   buffer[length] = 0;
   return length;

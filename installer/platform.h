@@ -35,6 +35,10 @@ void Pause(uint32_t milliseconds);
 // folder is not created. Returns 0 when it can't.
 FileHandle OpenFileForAppending(const char* path);
 
+// Opens a file for writing from its start, creating it or emptying it. Returns
+// 0 when it can't.
+FileHandle OpenFileForWriting(const char* path);
+
 // Writes all `length` bytes; false on any error.
 bool WriteToFile(FileHandle file, const char* bytes, size_t length);
 

@@ -34,10 +34,11 @@ static void ReleaseLines(LogLineList& list) {
 }
 
 // The lines in file order; empty lines are left out. False on a read error
-// or when memory runs out.
+// or when memory runs out. A log holding a path that Windows-1250 lacks is
+// UTF-8 with a byte-order mark; every other log is Windows-1250 as it stands.
 static bool ReadLogLines(FileHandle file, LogLineList& list) {
   LineReader reader;
-  StartLineReader(reader, file);
+  StartLineReader(reader, file, MarkedUtf8Only);
   bool kept = true;
   TextView text;
   while (kept && NextLine(reader, text)) {

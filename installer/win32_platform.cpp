@@ -49,6 +49,13 @@ FileHandle OpenFileForAppending(const char* path) {
   return reinterpret_cast<FileHandle>(file);
 }
 
+FileHandle OpenFileForWriting(const char* path) {
+  WideText widePath(path);
+  HANDLE file = CreateFileW(widePath.units, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
+}
+
 bool WriteToFile(FileHandle file, const char* bytes, size_t length) {
   DWORD written = 0;
   BOOL done = WriteFile(AsFile(file), bytes, static_cast<DWORD>(length), &written, nullptr);

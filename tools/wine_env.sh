@@ -13,7 +13,9 @@
 #   tools/wine_env.sh stop BUILD_DIR
 #       Ends every Wine process of the session and its Xvfb.
 #
-# Wine runs with the Czech locale, so that its ANSI code page is 1250.
+# Wine runs with the Czech locale, so that its ANSI code page is 1250, or with
+# the locale in RANOSLOV_WINE_LOCALE at the session's start (en_US.UTF-8 gives
+# code page 1252); every run in the session keeps the session's locale.
 set -euo pipefail
 
 loader=/usr/lib/wine/wine64
@@ -36,7 +38,7 @@ log="$home/wine.log"
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINELOADER="$loader"
 # No desktop entries on the host, no prompts for the .NET and HTML runtimes.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-export LC_ALL=cs_CZ.UTF-8
+export LC_ALL="${RANOSLOV_WINE_LOCALE:-cs_CZ.UTF-8}"
 
 say() { echo "wine_env: $*" >&2; }
 
@@ -136,7 +138,8 @@ start_session() {
   else
     start_xvfb
   fi
-  printf 'DISPLAY=%q\nXVFB_PID=%q\nOWNER=%q\n' "$DISPLAY" "$XVFB_PID" "$(process_id "$PPID")" >"$session"
+  printf 'DISPLAY=%q\nXVFB_PID=%q\nOWNER=%q\nSESSION_LOCALE=%q\n' "$DISPLAY" "$XVFB_PID" "$(process_id "$PPID")" \
+    "$LC_ALL" >"$session"
   # A start that fails leaves nothing running.
   trap '[ $? -eq 0 ] || stop_session' EXIT
   # A prefix made by another Wine version, or not finished, is made anew.
@@ -157,6 +160,7 @@ run_in_session() {
   # shellcheck disable=SC1090
   . "$session"
   export DISPLAY
+  [ -z "${SESSION_LOCALE:-}" ] || export LC_ALL="$SESSION_LOCALE"
   local fake=()
   if [ "${1:-}" = --date ]; then
     fake=(env NO_FAKE_STAT=1 faketime --exclude-monotonic "$2")

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "../common/platform.h"
+#include "../common/text.h"
 
 struct LocalTime {
   uint16_t Year, Month, Day, Weekday;  // Weekday: 0 = Sunday .. 6 = Saturday
@@ -23,3 +24,11 @@ bool WindowExists(WindowHandle window);
 // Asks the shell to open a web address with its default handler, without
 // waiting for it. False when the shell reports a failure.
 bool OpenWebAddress(const char* address);
+
+// Whether `path` names nothing at all, as opposed to a file that is there
+// but cannot be opened.
+bool FileIsMissing(const char* path);
+
+// Appends the path of the user's Documents folder, in the inner encoding.
+// False when the system names none.
+bool DocumentsFolder(Text& path);

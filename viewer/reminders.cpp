@@ -8,7 +8,8 @@
 #include "run_state.h"
 
 // Read from the current folder: each place the viewer is started from may
-// keep notes of its own.
+// keep notes of its own. Where there is none, from the user's Documents, the
+// folder a text editor offers first.
 static const char ReminderFileName[] = "DIAR.TXT";
 static const char* const WeekdayNames[] = {"Neděle", "Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota"};
 static const char UndatedCaption[] = "[uzel na kapesníku]";
@@ -50,11 +51,26 @@ static void ShowLine(TextView line) {
   TextRelease(datedCaption);
 }
 
-void ShowReminders() {
+// Opens the current folder's reminder file or, when that folder has none, the
+// one in Documents; 0 when neither opens.
+static FileHandle OpenReminderFile() {
   FileHandle file = OpenFileForReading(ReminderFileName);
+  if (file || !FileIsMissing(ReminderFileName)) return file;
+  Text path{};
+  if (DocumentsFolder(path)) {
+    if (path.length > 0 && path.bytes[path.length - 1] != '\\') TextAppend(path, "\\");
+    TextAppend(path, ReminderFileName);
+    file = OpenFileForReading(TextBytes(path));
+  }
+  TextRelease(path);
+  return file;
+}
+
+void ShowReminders() {
+  FileHandle file = OpenReminderFile();
   if (!file) return;
   LineReader reader;
-  StartLineReader(reader, file);
+  StartLineReader(reader, file, AnyTextEncoding);
   TextView line;
   while (NextLine(reader, line)) ShowLine(line);
   if (reader.failed) ViewerMessage(ReadFailedMessage, MessageWarning);

@@ -9,6 +9,10 @@
 //                    blank; "{OWNER}" in them is replaced by the decimal
 //                    handle of the driver's own window (see --owner-window)
 //   --cwd DIR        current folder of the program
+//   --unquoted       PROGRAM begins the command line without quotes, as a
+//                    program that does not quote a path with blanks starts
+//                    another (the application name is still given, so the
+//                    system passes the line unchanged)
 //   --owner-window   create a visible window of the driver's own
 //   --answers LIST   comma-separated buttons to click, box by box (ok, yes,
 //                    no, cancel); after the list the default answer
@@ -34,6 +38,9 @@
 //   --memory         add the peak working set and peak pagefile use of the
 //                    box's process to each box record, in bytes (and to the
 //                    "exit" record where the system still knows them)
+//
+// The "start" record names the system's code page for programs that are not
+// Unicode ("code_page"), which follows Wine's locale.
 //
 // Exit code: 0 when the program ended by itself, 2 on a timeout or another
 // failure of the driver, 1 on bad usage.
@@ -70,6 +77,7 @@ struct Options {
   std::vector<std::wstring> answers;
   int defaultAnswer = 0;
   bool ownerWindow = false;
+  bool unquoted = false;
   DWORD stepTimeout = 10000;
   unsigned maxBoxes = 50;
   bool followChildren = false;
@@ -502,9 +510,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
   int i = 1;
   for (; i < argc && wcsncmp(argv[i], L"--", 2) == 0; ++i) {
     std::wstring name = argv[i];
-    if (name == L"--owner-window" || name == L"--follow-children" || name == L"--memory") {
+    if (name == L"--owner-window" || name == L"--follow-children" || name == L"--memory" || name == L"--unquoted") {
       (name == L"--owner-window" ? options.ownerWindow
        : name == L"--memory"     ? options.memory
+       : name == L"--unquoted"   ? options.unquoted
                                  : options.followChildren) = true;
       continue;
     }
@@ -556,7 +565,7 @@ int wmain(int argc, wchar_t** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     fputs(
-        "usage: box_driver [--cwd DIR] [--owner-window] [--answers ok,yes,no] [--default-answer NAME]\n"
+        "usage: box_driver [--cwd DIR] [--unquoted] [--owner-window] [--answers ok,yes,no] [--default-answer NAME]\n"
         "                  [--step-timeout MS] [--max-boxes N] [--screenshots DIR] [--follow-children]\n"
         "                  [--at-box N COMMAND]... [--memory] PROGRAM [PARAMETERS]\n",
         stderr);
@@ -566,7 +575,7 @@ int wmain(int argc, wchar_t** argv) {
   HWND ownWindow = options.ownerWindow ? CreateOwnerWindow() : nullptr;
   std::wstring parameters =
       Replace(options.parameters, L"{OWNER}", std::to_wstring((unsigned long long)(UINT_PTR)ownWindow));
-  std::wstring commandLine = L"\"" + options.program + L"\"";
+  std::wstring commandLine = options.unquoted ? options.program : L"\"" + options.program + L"\"";
   if (!parameters.empty()) commandLine += L" " + parameters;
 
   HANDLE job = nullptr;
@@ -599,7 +608,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   HWND shell = FindWindowW(L"Progman", nullptr);
   Emit("{\"event\":\"start\"," + TextFields("command_line", commandLine) + ",\"owner_window\":" + Handle(ownWindow) +
-       ",\"progman\":" + Handle(shell) + (job ? ",\"pid\":" + std::to_string(process.dwProcessId) : "") + "}");
+       ",\"progman\":" + Handle(shell) + ",\"code_page\":" + std::to_string(GetACP()) + (job ? ",\"pid\":" + std::to_string(process.dwProcessId) : "") + "}");
 
   ProcessTree tree(process, job, started);
   std::vector<HWND> reported;  // boxes and other windows already reported

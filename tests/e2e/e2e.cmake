@@ -18,7 +18,8 @@ add_executable(one_box WIN32 tests/e2e/one_box.cpp)
 add_executable(file_access_probe WIN32 tests/e2e/file_access_probe.cpp)
 
 # The stand-in for another year's viewer: records how it was started.
-add_executable(command_line_probe WIN32 tests/e2e/command_line_probe.cpp common/command_line.cpp)
+add_executable(command_line_probe WIN32 tests/e2e/command_line_probe.cpp common/command_line.cpp
+                                         common/encoding.cpp common/text.cpp)
 
 # The measure for the reminder benchmark: a plain read of the file.
 add_executable(read_blocks WIN32 tests/e2e/read_blocks.cpp)
@@ -32,7 +33,7 @@ set(E2E_PROGRAMS box_driver box_fixture one_box file_access_probe command_line_p
 set_target_properties(${E2E_PROGRAMS} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${E2E_DIR}" SUFFIX ".exe")
 
 set(WINE_ENV "${PROJECT_SOURCE_DIR}/tools/wine_env.sh")
-set(E2E_SCRIPTS e2e.py installer_e2e.py package_e2e.py wine_session.py)
+set(E2E_SCRIPTS e2e.py installer_e2e.py locale_e2e.py package_e2e.py wine_session.py)
 list(TRANSFORM E2E_SCRIPTS PREPEND "${PROJECT_SOURCE_DIR}/tests/e2e/")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${E2E_SCRIPTS})
 
@@ -75,3 +76,13 @@ if(TARGET package_zip)
                    --build "${CMAKE_BINARY_DIR}" --manual-source "${RANOSLOV_${RANOSLOV_YEAR}_MANUAL_SOURCE}" run package)
   set_tests_properties(e2e.package PROPERTIES TIMEOUT 300)
 endif()
+
+# Today's Windows: another code page, folders of another script, a command
+# line that another program did not quote; each case in a session of its own
+# on a copy of one prefix made fresh for the run.
+set(LOCALE_E2E "${Python3_EXECUTABLE}" -B "${PROJECT_SOURCE_DIR}/tests/e2e/locale_e2e.py" --build "${CMAKE_BINARY_DIR}")
+add_test(NAME e2e.locale.fresh_prefix COMMAND ${LOCALE_E2E} prefix)
+add_test(NAME e2e.locale.cleanup COMMAND ${LOCALE_E2E} cleanup)
+set_tests_properties(e2e.locale.fresh_prefix PROPERTIES FIXTURES_SETUP locale_prefix TIMEOUT 300)
+set_tests_properties(e2e.locale.cleanup PROPERTIES FIXTURES_CLEANUP locale_prefix TIMEOUT 60)
+add_e2e_cases(e2e.locale locale_e2e.py FIXTURES_REQUIRED locale_prefix TIMEOUT 180)

@@ -303,12 +303,12 @@ def year_viewer_started(parameters, year, words, where="build", today=None, opti
             check(os.path.exists(report), "%s was not started" % name)
             with open(report, "rb") as f:
                 received = f.read().split(b"\n")
-        expected = cp('"%s\\%s" ' % (folder, name) + "".join(" " + word for word in passed))
+        expected = ('"%s\\%s" ' % (folder, name) + "".join(" " + word for word in passed)).encode("utf-8")
         print("%s received %r, current folder %r" % (name, received[0], received[1]))
         check(received[0] == expected, "command line %r instead of %r" % (received[0], expected))
-        check(received[1] == cp(windows_path(work)), "current folder %r" % received[1])
+        check(received[1] == windows_path(work).encode("utf-8"), "current folder %r" % received[1])
         parameters_received = [line[5:] for line in received[2:] if line.startswith(b"word:")]
-        check(parameters_received == [cp(word) for word in passed], "parameters %r" % parameters_received)
+        check(parameters_received == [word.encode("utf-8") for word in passed], "parameters %r" % parameters_received)
     return run
 
 

@@ -19,7 +19,7 @@ import sys
 
 import zipfile
 
-from wine_session import Box, Session, check, check_boxes, check_equal, check_shortcut, cp, edition, main
+from wine_session import Box, FreshPrefix, check, check_boxes, check_equal, check_shortcut, cp, edition
 
 TODAY = "2007-03-05 12:00:00"
 
@@ -46,6 +46,16 @@ SYSTEM_UNINSTALLER = "C:\\windows\\system32\\uninstaller.exe"
 def listing(folder):
     """The names in a host folder, or None when there is none."""
     return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
+
+
+def log_bytes(lines):
+    """A removal log of these lines: Windows-1250 while every line fits it,
+    else UTF-8 after a byte-order mark."""
+    text = "".join(line + "\r\n" for line in lines)
+    try:
+        return text.encode("cp1250")
+    except UnicodeEncodeError:
+        return b"\xef\xbb\xbf" + text.encode("utf-8")
 
 
 def read(path):
@@ -143,7 +153,7 @@ class Product:
         for link, target in links + ([(self.startup_link, self.viewer)] if startup else []):
             check_shortcut(host(link), INSTALL_FOLDER + "\\" + target)
         lines = log_lines if log_lines is not None else self.lines(startup)
-        check_equal(read(host(self.log)), b"".join(cp(line) + b"\r\n" for line in lines), "the log")
+        check_equal(read(host(self.log)), log_bytes(lines), "the log")
         check_equal(self.session.registry(UNINSTALL_KEY),
                     {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
                      "NoRepair": 1}, "the Uninstall entry")
@@ -458,36 +468,12 @@ CASES = {
 }
 
 
-def home(args):
-    return os.path.join(args.build, "e2e-installer")
-
-
-def make_fresh_prefix(args):
-    """A new prefix, made by Wine for this run, which every case copies."""
-    for name in listing(home(args)) or []:
-        Session(args.build, os.path.join(home(args), name)).stop()
-    shutil.rmtree(home(args), ignore_errors=True)
-    fresh = Session(args.build, os.path.join(home(args), "fresh"))
-    fresh.start()
-    fresh.stop()
-
-
-def remove_fresh_prefix(args):
-    shutil.rmtree(os.path.join(home(args), "fresh"), ignore_errors=True)
+PREFIX = FreshPrefix("e2e-installer")
 
 
 def run(case, args):
-    template = os.path.join(home(args), "fresh", "wine", "prefix")
-    check(os.path.isdir(template), "no fresh prefix: run the action 'prefix' first")
-    session = Session(args.build, os.path.join(home(args), args.case))
-    try:
-        session.start(copy_of=template)
-        case(session, args.programs)
-    finally:
-        session.stop()
-    # Reached only when the case passed.
-    shutil.rmtree(session.folder, ignore_errors=True)
+    PREFIX.run(args, case)
 
 
 if __name__ == "__main__":
-    sys.exit(main(CASES, run, actions={"prefix": make_fresh_prefix, "cleanup": remove_fresh_prefix}))
+    sys.exit(PREFIX.main(CASES, run))

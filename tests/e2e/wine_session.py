@@ -40,6 +40,14 @@ def cp(text):
     return text.encode("cp1250") if isinstance(text, str) else text
 
 
+def fits_cp1250(text):
+    try:
+        text.encode("cp1250")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
 def windows_path(path):
     """A host path as Wine sees it, on drive Z:."""
     return path if re.match(r"[A-Za-z]:\\", path) else "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -67,9 +75,10 @@ class Session:
     """A Wine session in `folder` (the build folder when not given); the
     programs of the tests are those of `build`."""
 
-    def __init__(self, build, folder=None):
+    def __init__(self, build, folder=None, locale=None):
         self.build = os.path.abspath(build)
         self.folder = os.path.abspath(folder or build)
+        self.locale = locale  # the Unix locale Wine takes its code page from; Czech when not given
         self.prefix = os.path.join(self.folder, "wine", "prefix")
 
     def start(self, copy_of=None):
@@ -80,7 +89,9 @@ class Session:
         os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
         if copy_of:
             subprocess.run(["cp", "-a", copy_of, self.prefix], check=True)
-        subprocess.run([WINE_ENV, "start", self.folder], check=True, timeout=300, stdin=subprocess.DEVNULL)
+        environment = dict(os.environ, RANOSLOV_WINE_LOCALE=self.locale) if self.locale else None
+        subprocess.run([WINE_ENV, "start", self.folder], check=True, timeout=300, stdin=subprocess.DEVNULL,
+                       env=environment)
 
     def stop(self):
         if os.path.exists(os.path.join(self.folder, "wine", "session")):
@@ -215,10 +226,13 @@ def check_boxes(records, code, boxes, exit_code=0, chain=()):
     shell = "progman" if records[0]["progman"] else "none"
     for number, (record, box) in enumerate(zip(shown, boxes), 1):
         where = "box %d: " % number
-        check_equal(bytes.fromhex(record["caption_cp1250"]), cp(box.caption), where + "caption")
-        check_equal(bytes.fromhex(record["text_cp1250"]), cp(box.text), where + "text")
-        check(not record.get("caption_unmappable") and not record.get("text_unmappable"),
-              where + "characters outside Windows-1250 (wrong code page?)")
+        for field, expected in (("caption", box.caption), ("text", box.text)):
+            if isinstance(expected, str) and not fits_cp1250(expected):
+                # Characters Windows-1250 lacks: the text as the box holds it.
+                check_equal(record[field + "_utf8"], expected, where + field)
+                continue
+            check_equal(bytes.fromhex(record[field + "_cp1250"]), cp(expected), where + field)
+            check(not record.get(field + "_unmappable"), where + "characters outside Windows-1250 (wrong code page?)")
         check_equal(record["owner"], shell if box.owner == "shell" else box.owner, where + "owner")
         check_equal(record["buttons"], list(box.buttons), where + "buttons")
         check_equal(record["icon"], box.icon, where + "icon")
@@ -242,6 +256,49 @@ def check_shortcut(link, target):
     check_equal(fields.get("Local path"), target, "target of " + link)
     check_equal(fields.get("Command line arguments"), "", "arguments of " + link)
     check("Working directory" not in fields, "%s has a working folder" % link)
+
+
+class FreshPrefix:
+    """Cases that each run in a Wine session of their own, in BUILD/HOME/CASE,
+    on a copy of one prefix made fresh for the run: the copy is quick, and no
+    case sees what another one left. A case that passes removes its folder;
+    one that fails leaves it to be looked at."""
+
+    def __init__(self, home):
+        self.home = home
+
+    def folder(self, args, name):
+        return os.path.join(args.build, self.home, name)
+
+    def make(self, args):
+        """The action "prefix": the new prefix that every case copies."""
+        home = self.folder(args, "")
+        for name in (os.listdir(home) if os.path.isdir(home) else []):
+            Session(args.build, os.path.join(home, name)).stop()
+        shutil.rmtree(home, ignore_errors=True)
+        fresh = Session(args.build, self.folder(args, "fresh"))
+        fresh.start()
+        fresh.stop()
+
+    def remove(self, args):
+        """The action "cleanup"."""
+        shutil.rmtree(self.folder(args, "fresh"), ignore_errors=True)
+
+    def run(self, args, case, locale=None):
+        """Runs case(session, programs) in a session of its own."""
+        template = os.path.join(self.folder(args, "fresh"), "wine", "prefix")
+        check(os.path.isdir(template), "no fresh prefix: run the action 'prefix' first")
+        session = Session(args.build, self.folder(args, args.case), locale)
+        try:
+            session.start(copy_of=template)
+            case(session, args.programs)
+        finally:
+            session.stop()
+        # Reached only when the case passed.
+        shutil.rmtree(session.folder, ignore_errors=True)
+
+    def main(self, cases, run):
+        return main(cases, run, actions={"prefix": self.make, "cleanup": self.remove})
 
 
 def main(cases, run, options=(), actions=None):

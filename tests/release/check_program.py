@@ -32,6 +32,8 @@ SUPPORTED_OS = {
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+WINDOWS_SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+WINDOWS_SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
 def run(*command):
@@ -190,7 +192,8 @@ def check_version(args):
 
 
 def check_manifest(args):
-    """The manifest declares the program's execution level and Vista to Windows 11."""
+    """The manifest declares the program's execution level, Vista to Windows 11,
+    per-monitor DPI awareness and version 6 of the common controls."""
     data, listing = resource(args, 24, 1)
     if data is None:
         return [f"no manifest with id 1 in\n{listing}"]
@@ -201,6 +204,16 @@ def check_manifest(args):
     levels = [element.attrib for element in root.iter(ASM_V3 + "requestedExecutionLevel")]
     if levels != [{"level": args.execution_level, "uiAccess": "false"}]:
         problems.append(f"execution levels {levels}")
+    awareness = [element.text for element in root.iter(WINDOWS_SETTINGS_2016 + "dpiAwareness")]
+    if awareness != ["PerMonitorV2, PerMonitor"]:
+        problems.append(f"DPI awareness {awareness}")
+    aware = [element.text for element in root.iter(WINDOWS_SETTINGS_2005 + "dpiAware")]
+    if aware != ["true/pm"]:
+        problems.append(f"dpiAware {aware}")
+    controls = [element.attrib for element in root.iter(ASM_V1 + "assemblyIdentity")
+                if element.get("name") == "Microsoft.Windows.Common-Controls"]
+    if [c.get("version") for c in controls] != ["6.0.0.0"] or controls[0].get("publicKeyToken") != "6595b64144ccf1df":
+        problems.append(f"common controls {controls}")
     systems = {element.get("Id", "").lower() for element in root.iter(COMPATIBILITY + "supportedOS")}
     if systems != SUPPORTED_OS:
         problems.append(f"supported systems {sorted(systems)}, expected {sorted(SUPPORTED_OS)}")

@@ -87,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         OwnPathCase{"ShortName", "RS7.EXE 1.1.2007", {"1.1.2007"}}));
 
 TEST(UnquotedOwnPath, FoldsWindows1250CapitalsAndKeepsOtherCharactersExact) {
-  EXPECT_EQ(Parameters("C:\\\xC8ESK\xC9\\RS7.EXE x", "C:\\\xE8esk\xE9\\RS7.EXE"), std::vector<std::string>{"x"});
+  EXPECT_EQ(Parameters("C:\\\xC8"
+                       "ESK\xC9\\RS7.EXE x",
+                       "C:\\\xE8"
+                       "esk\xE9\\RS7.EXE"),
+            std::vector<std::string>{"x"});
   EXPECT_EQ(Parameters("C:\\\x8A\x8E\\RS7.EXE x", "C:\\\x9A\x9E\\RS7.EXE"), std::vector<std::string>{"x"});
   // "\x81" and four digits: a character of another script, the same only as itself.
   EXPECT_EQ(Parameters("C:\\A \x81"

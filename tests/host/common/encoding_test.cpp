@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,3 +166,57 @@ INSTANTIATE_TEST_SUITE_P(
                              "a\x81"
                              "FFFDb",
                              3}));
+
+// Long texts of mixed characters decode to the sum of their characters
+// wherever each falls against the eight-byte steps of the decoding, a cut
+// character at the end left over.
+TEST(Utf8Input, MixedTextsDecodeCharacterByCharacter) {
+  struct Piece {
+    std::string utf8, inner;
+  };
+  const Piece pieces[] = {
+      {"a", "a"},
+      {" ", " "},
+      {"\xC3\xBA", "\xFA"},  // ú
+      {"\xC5\x99", "\xF8"},  // ř
+      {"\xD0\x94",
+       "\x81"
+       "0414"},  // Д
+      {"\xC2\x81",
+       "\x81"
+       "0081"},                  // U+0081, the escape byte's own number
+      {"\xE2\x82\xAC", "\x80"},  // €
+      {"\xF0\x9F\x98\x80",
+       "\x81"
+       "D83D\x81"
+       "DE00"},  // an emoji, as two surrogates
+      {"\x80",
+       "\x81"
+       "FFFD"},  // a continuation alone
+      {"\xC3"
+       "a",
+       "\x81"
+       "FFFDa"},  // a lead without its continuation
+      {std::string(1, '\0'), std::string(1, '\0')},
+  };
+  const std::string cuts[] = {"", "\xC3", "\xE2\x82", "\xF0\x9F\x98"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string utf8, inner;
+    for (size_t n = random() % 40; n > 0; --n) {
+      // Mostly plain letters, as in Czech text.
+      const Piece& piece = random() % 3 ? pieces[random() % 2] : pieces[random() % (sizeof pieces / sizeof *pieces)];
+      utf8 += piece.utf8;
+      inner += piece.inner;
+    }
+    const std::string& cut = cuts[random() % 4];
+    // Exactly as long as the text, so that a read past its end is caught.
+    std::string whole = utf8 + cut;
+    std::vector<char> bytes(whole.begin(), whole.end());
+    Text text{};
+    EXPECT_EQ(AppendUtf8(text, bytes.data(), bytes.size()), utf8.size());
+    EXPECT_EQ(std::string(TextBytes(text), text.length), inner) << testing::PrintToString(whole);
+    TextRelease(text);
+    if (HasFailure()) break;
+  }
+}

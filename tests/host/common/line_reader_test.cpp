@@ -1,5 +1,6 @@
 // Line splitting, for the reminders and the removal log alike: a table of
-// files, each served in blocks of a given size, and the lines read from them.
+// files, each served in blocks of a given size, and the lines read from them
+// under either encoding rule; then what the rules make of encoded files.
 #include "../../../common/line_reader.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The file the reader reads: served at most `Chunk` bytes a call, so that a
@@ -41,80 +43,100 @@ struct LineCase {
 
 static void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
-class LineSplitting : public testing::TestWithParam<LineCase> {};
-
-TEST_P(LineSplitting, GivesEachLineWithoutItsEnd) {
-  const LineCase& c = GetParam();
-  Data = c.data;
+// The lines of `data` served `chunk` bytes a read, and whether a read failed.
+static std::vector<std::string> ReadLines(const std::string& data, size_t chunk, FileEncodingRule rule, bool& failed,
+                                          size_t failAt = SIZE_MAX) {
+  Data = data;
   Offset = 0;
-  Chunk = c.chunk;
-  FailAt = c.failAt;
+  Chunk = chunk;
+  FailAt = failAt;
   static LineReader reader;
-  StartLineReader(reader, File);
+  StartLineReader(reader, File, rule);
   std::vector<std::string> lines;
   TextView line;
   while (NextLine(reader, line)) lines.push_back(std::string(line.bytes, line.length));
-  EXPECT_EQ(lines, c.lines);
-  EXPECT_EQ(reader.failed, c.failed);
+  failed = reader.failed;
   EndLineReader(reader);
+  return lines;
 }
+
+// Files without a byte-order mark and without valid UTF-8 read the same
+// under both rules.
+class LineSplitting : public testing::TestWithParam<std::tuple<LineCase, FileEncodingRule>> {};
+
+TEST_P(LineSplitting, GivesEachLineWithoutItsEnd) {
+  const LineCase& c = std::get<0>(GetParam());
+  bool failed;
+  EXPECT_EQ(ReadLines(c.data, c.chunk, std::get<1>(GetParam()), failed, c.failAt), c.lines);
+  EXPECT_EQ(failed, c.failed);
+}
+
+static std::string RuleName(FileEncodingRule rule) { return rule == MarkedUtf8Only ? "MarkedUtf8Only" : "AnyEncoding"; }
 
 static const size_t Whole = SIZE_MAX;
 static const std::string Long(70000, 'x');  // longer than a block
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineSplitting,
-    testing::Values(
-        LineCase{"EmptyFile", "", Whole, {}, false, Whole},
-        LineCase{"EachLineEnd", "a\nb\rc\r\nd", Whole, {"a", "b", "c", "d"}, false, Whole},
-        // LF CR is two line ends, so it leaves an empty line between.
-        LineCase{"LfThenCrIsTwoEnds", "a\n\rb", Whole, {"a", "", "b"}, false, Whole},
-        LineCase{"EmptyLinesAreLines", "\r\n\r\na\n\n", Whole, {"", "", "a", ""}, false, Whole},
-        LineCase{"LastLineEndMakesNoLine", "a\r\n", Whole, {"a"}, false, Whole},
-        LineCase{"CtrlZFirstInALineEndsTheData",
-                 "a\n\x1A"
-                 "b\nc",
-                 Whole,
-                 {"a"},
-                 false,
-                 Whole},
-        LineCase{"CtrlZInsideALineIsText",
-                 "a\x1A"
-                 "b\n",
-                 Whole,
-                 {"a\x1A"
-                  "b"},
-                 false,
-                 Whole},
-        LineCase{"CtrlZFirstInTheFile",
-                 "\x1A"
-                 "a",
-                 Whole,
-                 {},
-                 false,
-                 Whole},
-        LineCase{"LongRunsAroundTheLineEnd",
-                 "0123456789abcdefg\r\n0123456789\n",
-                 Whole,
-                 {"0123456789abcdefg", "0123456789"},
-                 false,
-                 Whole},
-        LineCase{"CrLfSplitAcrossTwoBlocks", "ab\r\ncd", 3, {"ab", "cd"}, false, Whole},
-        LineCase{"CtrlZFirstInABlock",
-                 "ab\n\x1A"
-                 "cd",
-                 3,
-                 {"ab"},
-                 false,
-                 Whole},
-        LineCase{"LineOverManyBlocks", "abcdefgh\nxy", 3, {"abcdefgh", "xy"}, false, Whole},
-        LineCase{"LineLongerThanTheBlock", Long + "\r\n" + "z", Whole, {Long, "z"}, false, Whole},
-        LineCase{
-            "BytesBelowLineEndsAreText", "\t\x01\x0B\x0C\x80\xFF\n", Whole, {"\t\x01\x0B\x0C\x80\xFF"}, false, Whole},
-        // A read error: the lines before it, not the one it cut short.
-        LineCase{"ReadErrorInALine", "abc\ndef\n", 2, {"abc"}, true, 5},
-        LineCase{"ReadErrorAtALineEnd", "abc\r\ndef", 4, {"abc"}, true, 4},
-        LineCase{"ReadErrorFirst", "abc", Whole, {}, true, 0}));
+    testing::Combine(
+        testing::Values(LineCase{"EmptyFile", "", Whole, {}, false, Whole},
+                        LineCase{"EachLineEnd", "a\nb\rc\r\nd", Whole, {"a", "b", "c", "d"}, false, Whole},
+                        // LF CR is two line ends, so it leaves an empty line between.
+                        LineCase{"LfThenCrIsTwoEnds", "a\n\rb", Whole, {"a", "", "b"}, false, Whole},
+                        LineCase{"EmptyLinesAreLines", "\r\n\r\na\n\n", Whole, {"", "", "a", ""}, false, Whole},
+                        LineCase{"LastLineEndMakesNoLine", "a\r\n", Whole, {"a"}, false, Whole},
+                        LineCase{"CtrlZFirstInALineEndsTheData",
+                                 "a\n\x1A"
+                                 "b\nc",
+                                 Whole,
+                                 {"a"},
+                                 false,
+                                 Whole},
+                        LineCase{"CtrlZInsideALineIsText",
+                                 "a\x1A"
+                                 "b\n",
+                                 Whole,
+                                 {"a\x1A"
+                                  "b"},
+                                 false,
+                                 Whole},
+                        LineCase{"CtrlZFirstInTheFile",
+                                 "\x1A"
+                                 "a",
+                                 Whole,
+                                 {},
+                                 false,
+                                 Whole},
+                        LineCase{"LongRunsAroundTheLineEnd",
+                                 "0123456789abcdefg\r\n0123456789\n",
+                                 Whole,
+                                 {"0123456789abcdefg", "0123456789"},
+                                 false,
+                                 Whole},
+                        LineCase{"CrLfSplitAcrossTwoBlocks", "ab\r\ncd", 3, {"ab", "cd"}, false, Whole},
+                        LineCase{"CtrlZFirstInABlock",
+                                 "ab\n\x1A"
+                                 "cd",
+                                 3,
+                                 {"ab"},
+                                 false,
+                                 Whole},
+                        LineCase{"LineOverManyBlocks", "abcdefgh\nxy", 3, {"abcdefgh", "xy"}, false, Whole},
+                        LineCase{"LineLongerThanTheBlock", Long + "\r\n" + "z", Whole, {Long, "z"}, false, Whole},
+                        LineCase{"BytesBelowLineEndsAreText",
+                                 "\t\x01\x0B\x0C\x80\xFF\n",
+                                 Whole,
+                                 {"\t\x01\x0B\x0C\x80\xFF"},
+                                 false,
+                                 Whole},
+                        // A read error: the lines before it, not the one it cut short.
+                        LineCase{"ReadErrorInALine", "abc\ndef\n", 2, {"abc"}, true, 5},
+                        LineCase{"ReadErrorAtALineEnd", "abc\r\ndef", 4, {"abc"}, true, 4},
+                        LineCase{"ReadErrorFirst", "abc", Whole, {}, true, 0}),
+        testing::Values(MarkedUtf8Only, AnyTextEncoding)),
+    [](const testing::TestParamInfo<LineSplitting::ParamType>& info) {
+      return std::get<0>(info.param).name + std::string("_") + RuleName(std::get<1>(info.param));
+    });
 
 // Lines of every length, with bytes on both sides of CR and LF in value, end
 // where a plain byte-by-byte reading ends them, wherever they fall against
@@ -124,24 +146,176 @@ TEST(LineSplitting, EndsLinesWhereAByteByByteReadingDoes) {
   const char* const ends[] = {"\n", "\r", "\r\n"};
   std::mt19937 random(13);
   for (size_t chunk : {size_t{1}, size_t{7}, size_t{4096}, Whole}) {
-    Data.clear();
+    std::string file;
     std::vector<std::string> expected;
-    while (Data.size() < 200000) {
+    while (file.size() < 200000) {
       std::string text = "x";  // never a Ctrl-Z first
       for (size_t n = random() % 40; n > 0; --n) text += filler[random() % sizeof filler];
-      Data += text + ends[random() % 3];
+      file += text + ends[random() % 3];
       expected.push_back(text);
     }
-    Offset = 0;
-    Chunk = chunk;
-    FailAt = Whole;
-    static LineReader reader;
-    StartLineReader(reader, File);
-    std::vector<std::string> lines;
-    TextView line;
-    while (NextLine(reader, line)) lines.push_back(std::string(line.bytes, line.length));
-    EXPECT_FALSE(reader.failed);
-    EndLineReader(reader);
-    EXPECT_EQ(lines, expected) << "blocks of " << chunk;
+    for (FileEncodingRule rule : {MarkedUtf8Only, AnyTextEncoding}) {
+      bool failed;
+      EXPECT_EQ(ReadLines(file, chunk, rule, failed), expected) << "blocks of " << chunk << ", " << RuleName(rule);
+      EXPECT_FALSE(failed);
+    }
   }
+}
+
+// UTF-16 of an ASCII or Latin-1 text, little-endian or big-endian.
+static std::string Utf16(const std::string& latin1, bool bigEndian = false) {
+  std::string bytes;
+  for (char c : latin1) {
+    char high = 0, low = c;
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+static const std::string Utf8Mark = "\xEF\xBB\xBF", LittleEndianMark = "\xFF\xFE", BigEndianMark = "\xFE\xFF";
+
+struct EncodedCase {
+  const char* name;
+  FileEncodingRule rule;
+  std::string data;
+  size_t chunk;
+  std::vector<std::string> lines;
+};
+
+static void PrintTo(const EncodedCase& c, std::ostream* out) { *out << c.name; }
+
+class EncodedFiles : public testing::TestWithParam<EncodedCase> {};
+
+TEST_P(EncodedFiles, AreDecodedBeforeTheLinesAreSplit) {
+  const EncodedCase& c = GetParam();
+  bool failed;
+  EXPECT_EQ(ReadLines(c.data, c.chunk, c.rule, failed), c.lines);
+  EXPECT_FALSE(failed);
+}
+
+// "ú" is 0xFA in Windows-1250, C3 BA in UTF-8; "Д" (U+0414) is not in
+// Windows-1250 and comes as its escape.
+static const std::string LongLine(70000, 'x');  // longer than a block
+static const std::string JustBelowABlock(64 * 1024 - 2, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodedFiles,
+    testing::Values(
+        // As the removal log is read: a UTF-8 mark decides, and any other
+        // log is bytes as they are, so that a log an earlier installer wrote
+        // reads exactly as before.
+        EncodedCase{"LogUtf8WithMark",
+                    MarkedUtf8Only,
+                    Utf8Mark + "\xC3\xBA\r\n\xD0\x94\n",
+                    Whole,
+                    {"\xFA",
+                     "\x81"
+                     "0414"}},
+        EncodedCase{"LogUtf8WithoutMark", MarkedUtf8Only, "a\n\xC3\xBA", Whole, {"a", "\xC3\xBA"}},
+        EncodedCase{"LogUtf16Mark",
+                    MarkedUtf8Only,
+                    LittleEndianMark + "a",
+                    Whole,
+                    {"\xFF\xFE"
+                     "a"}},
+        EncodedCase{"LogOnlyAMark", MarkedUtf8Only, Utf8Mark, Whole, {}},
+        EncodedCase{"LogMarkOverThreeReads", MarkedUtf8Only, Utf8Mark + "\xC3\xBA", 1, {"\xFA"}},
+        // As the reminders are read: any encoding a text editor saves.
+        EncodedCase{"Utf8WithMark",
+                    AnyTextEncoding,
+                    Utf8Mark + "\xC3\xBA\r\n\xD0\x94\n",
+                    Whole,
+                    {"\xFA",
+                     "\x81"
+                     "0414"}},
+        EncodedCase{"Utf8WithoutMark", AnyTextEncoding, "a\n\xC3\xBA", Whole, {"a", "\xFA"}},
+        EncodedCase{"Windows1250", AnyTextEncoding, "a\n\xFA\n", Whole, {"a", "\xFA"}},
+        EncodedCase{"Utf16LittleEndian",
+                    AnyTextEncoding,
+                    LittleEndianMark + Utf16("a\r\n\xFA\r") + "\x14\x04",
+                    Whole,
+                    {"a", "\xFA",
+                     "\x81"
+                     "0414"}},
+        EncodedCase{"Utf16BigEndian",
+                    AnyTextEncoding,
+                    BigEndianMark + Utf16("a\n\xFA\n", true) + "\x04\x14",
+                    Whole,
+                    {"a", "\xFA",
+                     "\x81"
+                     "0414"}},
+        // In UTF-16 the line rules hold for units, never for single bytes:
+        // U+0D0A is no line end, U+1A00 no Ctrl-Z, a Ctrl-Z unit is one.
+        EncodedCase{"Utf16UnitsHoldingLineEndBytes",
+                    AnyTextEncoding,
+                    LittleEndianMark + "\x0A\x0D" + std::string("\0\x1A", 2) +
+                        Utf16("\n\x1A"
+                              "b"),
+                    Whole,
+                    {"\x81"
+                     "0D0A\x81"
+                     "1A00"}},
+        EncodedCase{"AsciiBlocksThenUtf8", AnyTextEncoding, "ab\ncd\n\xC3\xBA\n", 3, {"ab", "cd", "\xFA"}},
+        EncodedCase{"AsciiBlocksThenWindows1250", AnyTextEncoding, "ab\ncd\n\xFA\n", 3, {"ab", "cd", "\xFA"}},
+        // A short read is filled up before it decides: "Č" (C8) at its end
+        // could start a UTF-8 character.
+        EncodedCase{"Windows1250LetterAtTheEndOfAShortRead",
+                    AnyTextEncoding,
+                    "abc\xC8"
+                    "aj\n",
+                    2,
+                    {"abc\xC8"
+                     "aj"}},
+        // Once decided, the encoding holds: a stray byte in a later block of
+        // a UTF-8 file becomes U+FFFD.
+        EncodedCase{"DecidedByTheFirstBlockWithHighBytes",
+                    AnyTextEncoding,
+                    "\xC3\xBA\n" + LongLine + "\n\xFA\n",
+                    Whole,
+                    {"\xFA", LongLine,
+                     "\x81"
+                     "FFFD"}},
+        EncodedCase{"MarkOverThreeReads", AnyTextEncoding, Utf8Mark + "\xC3\xBA", 1, {"\xFA"}},
+        EncodedCase{"Utf8SequenceAcrossReads",
+                    AnyTextEncoding,
+                    Utf8Mark + "ab\xC3\xBA\xD0\x94",
+                    4,
+                    {"ab\xFA\x81"
+                     "0414"}},
+        EncodedCase{"Utf8SequenceAcrossTheBlock",
+                    AnyTextEncoding,
+                    JustBelowABlock + "\n\xC3\xBA",
+                    Whole,
+                    {JustBelowABlock, "\xFA"}},
+        EncodedCase{"Utf16UnitAcrossReads", AnyTextEncoding, LittleEndianMark + Utf16("a\xFA\r\nb"), 3, {"a\xFA", "b"}},
+        EncodedCase{"Utf16LineLongerThanTheBlock",
+                    AnyTextEncoding,
+                    LittleEndianMark + Utf16(LongLine + "\r\nz"),
+                    Whole,
+                    {LongLine, "z"}},
+        EncodedCase{"CutSequenceAtTheEnd",
+                    AnyTextEncoding,
+                    Utf8Mark + "a\xC3",
+                    Whole,
+                    {"a\x81"
+                     "FFFD"}},
+        EncodedCase{"OddByteAtTheEnd",
+                    AnyTextEncoding,
+                    LittleEndianMark + std::string("a\0b", 3),
+                    Whole,
+                    {"a\x81"
+                     "FFFD"}},
+        EncodedCase{"OnlyAMark", AnyTextEncoding, BigEndianMark, Whole, {}},
+        EncodedCase{"CtrlZAfterTheMark",
+                    AnyTextEncoding,
+                    Utf8Mark + "\x1A"
+                               "a",
+                    Whole,
+                    {}}));
+
+TEST(EncodedFiles, AReadErrorEndsTheDataAsInAnyFile) {
+  bool failed;
+  EXPECT_EQ(ReadLines(LittleEndianMark + Utf16("ab\ncd\n"), 4, AnyTextEncoding, failed, 10),
+            std::vector<std::string>{"ab"});
+  EXPECT_TRUE(failed);
 }

@@ -141,6 +141,13 @@ FileHandle OpenFileForAppending(const char* path) {
   return Open(full, true);
 }
 
+FileHandle OpenFileForWriting(const char* path) {
+  std::string full = FullPath(path);
+  if (Locked(full) || FolderExists(full) || !ParentExists(full)) return 0;
+  Fake.files[full] = "";
+  return Open(full, true);
+}
+
 FileHandle OpenFileForReading(const char* path) {
   std::string full = FullPath(path);
   return FileExists(full) ? Open(full, false) : 0;

@@ -220,3 +220,82 @@ TEST(LogNames, AreThoseOfTheProgramsTheyBelongTo) {
   LogPathOf("C:\\TEMP\\~REMOVE.TMP", log);
   EXPECT_EQ(std::string(log.bytes), std::string("C:\\TEMP\\") + LogCopyName);
 }
+
+// The log stays Windows-1250 while every line fits it; a line with a
+// character it lacks turns the whole log into UTF-8 after a byte-order mark,
+// and a log that is UTF-8 already goes on so.
+class LogEncoding : public InstallerTest {
+ protected:
+  void SetUp() override {
+    InstallerTest::SetUp();
+    Fake.folders.insert("C:\\Program Files\\Ranoslov");
+  }
+};
+
+static const std::string Mark = "\xEF\xBB\xBF";
+static const char CyrillicLink[] =
+    "C:\\Users\\\x81"
+    "041F\x81"
+    "0451\x81"
+    "0442\x81"
+    "0440\\Ranoslov.lnk";
+
+TEST_F(LogEncoding, ALineWindows1250LacksTurnsTheWholeLogIntoUtf8) {
+  ASSERT_TRUE(OpenRemovalLog(Log, true));
+  LogEntry('F',
+           "C:\\Program Files\\Ranoslov\\N\xEC"
+           "co jako manu\xE1l.lnk");
+  LogEntry('F', CyrillicLink);
+  LogEntry('D', "C:\\Program Files\\Ranoslov");
+  CloseRemovalLog();
+  EXPECT_EQ(FileText(Log), Mark +
+                               u8"FC:\\Program Files\\Ranoslov\\N\u011Bco jako manu\u00E1l.lnk\r\n"
+                               u8"FC:\\Users\\\u041F\u0451\u0442\u0440\\Ranoslov.lnk\r\n"
+                               u8"DC:\\Program Files\\Ranoslov\r\n");
+  EXPECT_EQ(Fake.openFiles, 0);
+}
+
+TEST_F(LogEncoding, AnEarlierUtf8LogGoesOnInUtf8) {
+  Fake.files[Log] = Mark + u8"FC:\\Users\\\u041F\\Ranoslov.lnk\r\n";
+  ASSERT_TRUE(OpenRemovalLog(Log, true));
+  LogEntry('F',
+           "C:\\Program Files\\Ranoslov\\N\xEC"
+           "co.lnk");
+  CloseRemovalLog();
+  EXPECT_EQ(FileText(Log),
+            Mark + u8"FC:\\Users\\\u041F\\Ranoslov.lnk\r\nFC:\\Program Files\\Ranoslov\\N\u011Bco.lnk\r\n");
+}
+
+TEST_F(LogEncoding, AnEarlierWindows1250LogIsConvertedWhole) {
+  Fake.files[Log] =
+      "DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\N\xEC"
+      "co.lnk\r\n";
+  ASSERT_TRUE(OpenRemovalLog(Log, true));
+  LogEntry('F', CyrillicLink);
+  CloseRemovalLog();
+  EXPECT_EQ(FileText(Log), Mark +
+                               u8"DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\N\u011Bco.lnk\r\n"
+                               u8"FC:\\Users\\\u041F\u0451\u0442\u0440\\Ranoslov.lnk\r\n");
+}
+
+TEST_F(LogEncoding, AFailedSwitchEndsTheProgramLikeAFailedWrite) {
+  ASSERT_TRUE(OpenRemovalLog(Log, true));
+  LogEntry('D', "C:\\Program Files\\Ranoslov");
+  Fake.writesLeft = 0;
+  EXPECT_THROW(LogEntry('F', CyrillicLink), ProgramEnded);
+  ASSERT_EQ(Fake.boxes.size(), 1u);
+  EXPECT_EQ(Fake.boxes[0].text, std::string("CHYBA! Nelze zapsat do souboru ") + Log + "!");
+  EXPECT_EQ(Fake.openFiles, 0);
+}
+
+TEST_F(LogEncoding, ACutLineNeverEndsInsideACharacter) {
+  ASSERT_TRUE(OpenRemovalLog(Log, true));
+  // 251 plain bytes and then a character of five, which would end at byte
+  // 256: it is left out whole, and the line then fits Windows-1250.
+  std::string path = "C:\\" + std::string(248, 'a') +
+                     "\x81"
+                     "041Fx";
+  LogEntry('F', path.c_str());
+  CloseRemovalLog();
+  EXPECT_EQ(FileText(Log), "FC:\\" + std::string(248, 'a') + "\r\n");
+}

@@ -101,8 +101,32 @@ INSTANTIATE_TEST_SUITE_P(
                             "FC:\\a\r\nDC:\\d\r\nXC:\\b\r\nFC:\\b\r\n",
                             {"F C:\\b", "D C:\\d", "F C:\\a"},
                             false},
-                    LogCase{"FileMarkerOnAFolderFails", "FC:\\d\r\n", {}, false}),
+                    LogCase{"FileMarkerOnAFolderFails", "FC:\\d\r\n", {}, false},
+                    // The byte-order mark is no part of the first line's marker.
+                    LogCase{"Utf8WithItsMark",
+                            "\xEF\xBB\xBF"
+                            "FC:\\a\r\nDC:\\d\r\n",
+                            {"D C:\\d", "F C:\\a"},
+                            true}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+// A log with a path Windows-1250 lacks is UTF-8 with its mark; a log without
+// the mark is Windows-1250 byte for byte, even where its bytes would also be
+// valid UTF-8 ("Ăş" is C3 BA, the UTF-8 of "ú").
+TEST_F(Worker, ReadsUtf8LogsWithTheirMarkAndEveryOtherLogAsItsBytes) {
+  const std::string cyrillic =
+      "C:\\\x81"
+      "0414";                                // "C:\Д"
+  const std::string plain = "C:\\\xC3\xBA";  // "C:\Ăş"
+  Fake.files[cyrillic] = "";
+  Fake.files[plain] = "";
+  Run("\xEF\xBB\xBF"
+      "FC:\\\xD0\x94\r\n");
+  Fake.pauses.clear();
+  Run("F" + plain + "\r\n");
+  EXPECT_EQ(Fake.removed, (Strings{"F " + cyrillic, "F " + plain}));
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Success, Success}));
+}
 
 TEST_F(Worker, ALineLongerThan255CharactersGivesThePathOfItsCharacters2To255) {
   std::string path = "C:\\" + std::string(251, 'p');  // 254 characters

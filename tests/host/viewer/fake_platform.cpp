@@ -25,14 +25,37 @@ int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, un
 }
 
 static const FileHandle ReminderFileHandle = 0xD1A;
+static const std::string* Served;  // the open file's contents
 static size_t ReadOffset;
+
+static std::string DocumentsFilePath() {
+  const std::string& folder = Fake.documentsFolder;
+  return folder + (folder.empty() || folder.back() != '\\' ? "\\DIAR.TXT" : "DIAR.TXT");
+}
 
 FileHandle OpenFileForReading(const char* path) {
   Fake.openedPaths.push_back(path);
-  if (!Fake.reminderFileExists || Fake.openedPaths.back() != "DIAR.TXT") return 0;
+  if (Fake.reminderFileOpen) return 0;  // one file at a time is all the viewer needs
+  if (Fake.openedPaths.back() == "DIAR.TXT" && Fake.reminderFileExists && Fake.reminderFileOpens)
+    Served = &Fake.reminderFile;
+  else if (!Fake.documentsFolder.empty() && Fake.openedPaths.back() == DocumentsFilePath() && Fake.documentsFileExists)
+    Served = &Fake.documentsFile;
+  else
+    return 0;
   Fake.reminderFileOpen = true;
   ReadOffset = 0;
   return ReminderFileHandle;
+}
+
+bool FileIsMissing(const char* path) {
+  if (std::string(path) == "DIAR.TXT") return !Fake.reminderFileExists;
+  return Fake.documentsFolder.empty() || path != DocumentsFilePath() || !Fake.documentsFileExists;
+}
+
+bool DocumentsFolder(Text& path) {
+  if (Fake.documentsFolder.empty()) return false;
+  TextAppend(path, Fake.documentsFolder.c_str());
+  return true;
 }
 
 bool ReadFromFile(FileHandle file, char* buffer, size_t size, size_t& read) {
@@ -40,12 +63,12 @@ bool ReadFromFile(FileHandle file, char* buffer, size_t size, size_t& read) {
   if (file != ReminderFileHandle || !Fake.reminderFileOpen) return false;
   ++Fake.reads;
   if (size > Fake.largestRead) Fake.largestRead = size;
-  read = std::min(size, Fake.reminderFile.size() - ReadOffset);
+  read = std::min({size, Fake.readChunk, Served->size() - ReadOffset});
   if (Fake.failReadAt != SIZE_MAX && ReadOffset + read > Fake.failReadAt) {
     read = 0;
     return false;
   }
-  std::copy_n(Fake.reminderFile.data() + ReadOffset, read, buffer);
+  std::copy_n(Served->data() + ReadOffset, read, buffer);
   ReadOffset += read;
   return true;
 }

@@ -36,8 +36,13 @@ struct FakeViewerPlatform {
   std::vector<int> answers;  // the buttons pressed, box after box; OK when none is left
 
   bool reminderFileExists = false;  // as "DIAR.TXT" in the current folder
+  bool reminderFileOpens = true;    // false: it is there but cannot be opened
   std::vector<std::string> openedPaths;
   std::string reminderFile;
+  std::string documentsFolder = "C:\\Users\\Jana\\Documents";  // empty: the system names none
+  bool documentsFileExists = false;                            // "DIAR.TXT" in the Documents folder
+  std::string documentsFile;
+  size_t readChunk = SIZE_MAX;   // the most bytes a read gives
   size_t failReadAt = SIZE_MAX;  // a read that reaches this offset fails
   size_t largestRead = 0;        // the largest block asked for
   size_t reads = 0;

@@ -81,14 +81,143 @@ TEST(Reminders, EveryWeekdayHasItsName) {
             std::vector<ShownBox>{Box("Středa", "24.12. Vánoce")});
 }
 
-TEST(Reminders, WithoutTheFileNothingIsShown) {
+// Where the file is looked for: by its name alone, in the current folder;
+// only when that folder has none, in Documents.
+struct PlaceCase {
+  const char* name;
+  bool inCurrentFolder, opensThere;
+  std::string documentsFolder;
+  bool inDocuments;
+  std::vector<std::string> opened;
+  std::vector<ShownBox> boxes;
+};
+
+static void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class ReminderPlaces : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ReminderPlaces, CurrentFolderFirstThenDocuments) {
+  const PlaceCase& c = GetParam();
   ResetFake();
   Fake.today = MondayChristmasEve;
+  Fake.reminderFileExists = c.inCurrentFolder;
+  Fake.reminderFileOpens = c.opensThere;
+  Fake.reminderFile = "PO tady";
+  Fake.documentsFolder = c.documentsFolder;
+  Fake.documentsFileExists = c.inDocuments;
+  Fake.documentsFile = "PO v Dokumentech";
   RunViewer();
-  EXPECT_EQ(Fake.boxes.size(), 2u);
-  // Looked for by its name alone: in the current folder.
-  EXPECT_EQ(Fake.openedPaths, std::vector<std::string>{"DIAR.TXT"});
+  EXPECT_EQ(Fake.openedPaths, c.opened);
+  EXPECT_EQ(std::vector<ShownBox>(Fake.boxes.begin() + 2, Fake.boxes.end()), c.boxes);
+  EXPECT_FALSE(Fake.reminderFileOpen);
 }
+
+static const std::string Documents = "C:\\Users\\Jana\\Documents", InDocuments = Documents + "\\DIAR.TXT";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReminderPlaces,
+    testing::Values(
+        PlaceCase{"Nowhere", false, true, Documents, false, {"DIAR.TXT", InDocuments}, {}},
+        PlaceCase{"OnlyInDocuments",
+                  false,
+                  true,
+                  Documents,
+                  true,
+                  {"DIAR.TXT", InDocuments},
+                  {Box("Pondělí", "v Dokumentech")}},
+        PlaceCase{"InDocumentsNamedWithAFinalBackslash",
+                  false,
+                  true,
+                  "D:\\",
+                  true,
+                  {"DIAR.TXT", "D:\\DIAR.TXT"},
+                  {Box("Pondělí", "v Dokumentech")}},
+        PlaceCase{"InBothTheCurrentFolderWins", true, true, Documents, true, {"DIAR.TXT"}, {Box("Pondělí", "tady")}},
+        // A file that is there but cannot be opened is not replaced by another.
+        PlaceCase{"InTheCurrentFolderButLocked", true, false, Documents, true, {"DIAR.TXT"}, {}},
+        PlaceCase{"NoDocumentsFolder", false, true, "", false, {"DIAR.TXT"}, {}}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+TEST(Reminders, AReadErrorInTheDocumentsFileWarnsAsInTheCurrentFolder) {
+  ResetFake();
+  Fake.today = MondayChristmasEve;
+  Fake.documentsFileExists = true;
+  Fake.documentsFile = "\xEF\xBB\xBFPO x\r\nPO y\r\n";
+  Fake.readChunk = 9;
+  Fake.failReadAt = 12;
+  RunViewer();
+  ASSERT_EQ(Fake.boxes.size(), 4u);
+  EXPECT_EQ(Fake.boxes[2], Box("Pondělí", "x"));
+  EXPECT_EQ(Fake.boxes[3].type, 0x30u);
+  EXPECT_FALSE(Fake.reminderFileOpen);
+}
+
+// The same reminders saved in each encoding a text editor offers. "Д" is a
+// character Windows-1250 lacks: it comes to the box as its escape, which the
+// Win32 layer shows as the character.
+static std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+static const std::u16string Notes = u"PO úklid\r\n; moje poznámky\r\n24.12. Vánoce\nZavolat Д\r";
+static const std::string NotesUtf8 = u8"PO úklid\r\n; moje poznámky\r\n24.12. Vánoce\nZavolat Д\r";
+static const std::string Utf8Mark = "\xEF\xBB\xBF";
+static const std::vector<ShownBox> NotesBoxes = {Box("Pondělí", "úklid"), Box("24.12. ", "Vánoce"),
+                                                 Box("[uzel na kapesníku]",
+                                                     "Zavolat \x81"
+                                                     "0414")};
+static const std::string LongComment = ";" + std::string(70000, '-') + "\r\n";  // longer than a block
+
+struct EncodingCase {
+  const char* name;
+  std::string file;
+  std::vector<ShownBox> boxes;
+};
+
+static void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
+
+class ReminderEncodings : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ReminderEncodings, ShowTheSameBoxes) {
+  // Read whole, and a few bytes a read, so that characters and byte-order
+  // marks fall across reads.
+  for (size_t chunk : {SIZE_MAX, size_t{1}, size_t{2}, size_t{3}, size_t{5}}) {
+    ResetFake();
+    Fake.today = MondayChristmasEve;
+    Fake.reminderFileExists = true;
+    Fake.reminderFile = GetParam().file;
+    Fake.readChunk = chunk;
+    RunViewer();
+    ASSERT_GE(Fake.boxes.size(), 2u);
+    EXPECT_EQ(std::vector<ShownBox>(Fake.boxes.begin() + 2, Fake.boxes.end()), GetParam().boxes)
+        << "reads of " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReminderEncodings,
+    testing::Values(
+        EncodingCase{"Windows1250",
+                     "PO úklid\r\n; moje poznámky\r\n24.12. Vánoce\n",
+                     {Box("Pondělí", "úklid"), Box("24.12. ", "Vánoce")}},
+        EncodingCase{"Utf8", NotesUtf8, NotesBoxes}, EncodingCase{"Utf8WithItsMark", Utf8Mark + NotesUtf8, NotesBoxes},
+        EncodingCase{"Utf16LittleEndian", Utf16(Notes, false), NotesBoxes},
+        EncodingCase{"Utf16BigEndian", Utf16(Notes, true), NotesBoxes},
+        // The mark is no part of the first line: not of its comment, nor of
+        // its date.
+        EncodingCase{
+            "MarkBeforeAComment", Utf8Mark + u8"; moje poznámky\r\nZavolat", {Box("[uzel na kapesníku]", "Zavolat")}},
+        EncodingCase{"MarkBeforeADate", Utf8Mark + u8"24.12. Vánoce", {Box("24.12. ", "Vánoce")}},
+        EncodingCase{"Utf16MarkBeforeADate", Utf16(u"24.12.2007 Vánoce", true), {Box("24.12.2007 ", "Vánoce")}},
+        // A first block of plain ASCII decides nothing.
+        EncodingCase{"AsciiBlockThenUtf8", LongComment + u8"PO úklid", {Box("Pondělí", "úklid")}},
+        EncodingCase{"AsciiBlockThenWindows1250", LongComment + "PO Čaj", {Box("Pondělí", "Čaj")}}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST(Reminders, AreReadInLargeBlocks) {
   std::string file = "x\n";
