@@ -39,10 +39,11 @@ def normal(text):
 def unescape(body):
     def one(match):
         escape = match.group(1)
-        if escape[0] == "u":
+        if escape[0] in "ux":
+            # A universal character name, or a byte given in hex ("\xEF").
             return chr(int(escape[1:], 16))
         return CPP_ESCAPES[escape]
-    return re.sub(r"\\(u[0-9A-Fa-f]{4}|.)", one, body)
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|x[0-9A-Fa-f]+|.)", one, body)
 
 
 def literals(path):
