@@ -109,6 +109,8 @@ def starter_alone(session, starter):
     lines = [line.strip() for line in output.replace(b"\r", b"").split(b"\n")]
     for said in STARTER_ALONE_SAYS:
         check(said in lines, "the starter did not say %r" % said)
+    # After its text, the prompt of "pause" (in the system's language).
+    check(any(lines[lines.index(STARTER_ALONE_SAYS[-1]) + 1:]), "no prompt to press a key")
     check_equal(code, 1, "the starter's exit code")
     check(not os.path.exists(session.host(INSTALL_FOLDER)), "something was installed")
 
