@@ -3,7 +3,8 @@
 
 # add_viewer_edition(<year>): the targets viewer_core<suffix> and, on
 # Windows, viewer<suffix> for the edition of that year (names as given by
-# ranoslov_edition_names).
+# ranoslov_edition_names); sets RANOSLOV_<year>_WATCHWORD_TABLE, the
+# generated source of its texts, in the caller's scope.
 function(add_viewer_edition year)
   ranoslov_edition_names(${year})
   file(MAKE_DIRECTORY "${RANOSLOV_EDITION_DIR}")
@@ -14,6 +15,7 @@ function(add_viewer_edition year)
     COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/viewer/texts/build_table.py" "${RANOSLOV_TEXTS}" "${table}"
     DEPENDS "${PROJECT_SOURCE_DIR}/viewer/texts/build_table.py" "${RANOSLOV_TEXTS}"
     COMMENT "Converting the ${year} texts to Windows-1250")
+  set(RANOSLOV_${year}_WATCHWORD_TABLE "${table}" PARENT_SCOPE)
 
   add_library(viewer_core${RANOSLOV_SUFFIX} STATIC
     common/command_line.cpp
