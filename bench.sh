@@ -22,8 +22,8 @@ runs=${1:-7}
 for preset in win32 win64; do
   [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
 done
-cmake --build --preset win32 -j "$(nproc)" --target viewer installer package_zip >/dev/null
-cmake --build --preset win64 -j "$(nproc)" --target viewer box_driver one_box read_blocks >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target default_edition package_zip >/dev/null
+cmake --build --preset win64 -j "$(nproc)" --target default_edition box_driver one_box read_blocks >/dev/null
 
 # What a build says of itself: the value of KEY in its programs.txt.
 built() { sed -n "s/^$2=//p" "build/$1/programs.txt"; }
@@ -41,7 +41,7 @@ cat >"$probe/size.cpp" <<'EOF'
 extern const size_t WatchwordTableSize;
 int main() { printf("%zu\n", WatchwordTableSize); }
 EOF
-g++ -fexec-charset=CP1250 -o "$probe/size" "$probe/size.cpp" build/win32/watchword_table.cpp
+g++ -fexec-charset=CP1250 -o "$probe/size" "$probe/size.cpp" "build/win32/$year/watchword_table.cpp"
 table=$("$probe/size")
 program=$(stat -c %s "$release_viewer")
 difference=$((program - table))

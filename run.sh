@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Runs the viewer under Wine with the given parameters, e.g. ./run.sh 24.12.2007
 #
+# Every edition built lies in one folder, as an installation holds them, so
+# that they hand over to each other. Without a date the viewer of today's
+# year runs where that edition is built (otherwise the default edition's);
+# with a date the default edition's, which hands a date of another year over
+# to that year's viewer.
+#
 # Builds the 64-bit programs first when needed (this machine runs no 32-bit
 # code). With a usable $DISPLAY the boxes appear there for you to click.
 # Without one they appear on a private Xvfb: each box's caption and text is
@@ -24,7 +30,7 @@ done
 locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' || tools/install_packages.sh
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$(nproc)" --target viewer box_driver >/dev/null
+cmake --build --preset win64 -j "$(nproc)" >/dev/null
 
 # The parameters as one command line: a word with blanks in double quotes.
 parameters=""
@@ -35,7 +41,21 @@ done
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # The build names its programs.
-viewer=$(sed -n 's/^viewer=//p' "$build/programs.txt")
+built() { sed -n "s/^$1=//p" "$build/programs.txt"; }
+programs="$build/run-programs"
+rm -rf "$programs"
+mkdir -p "$programs"
+for year in $(built editions); do
+  cp "$(built "$year.viewer")" "$programs/"
+done
+viewer="$programs/$(basename "$(built viewer)")"
+dated=no
+for word in "$@"; do
+  case $word in [0-9]*) dated=yes ;; esac
+done
+if [ $dated = no ] && [ -n "$(built "$(date +%Y).viewer")" ]; then
+  viewer="$programs/$(basename "$(built "$(date +%Y).viewer")")"
+fi
 
 trap '"$root/tools/wine_env.sh" stop "$build"' EXIT
 trap 'exit 130' INT TERM
@@ -50,7 +70,7 @@ tools/wine_env.sh start "$build"
 rm -rf "$shots"
 mkdir -p "$shots"
 tools/wine_env.sh run "$build" 120 wine "$build/e2e/box_driver.exe" --cwd "$(windows_path "$caller")" \
-  --default-answer no --screenshots "$(windows_path "$shots")" "$(windows_path "$viewer")" "$parameters" \
+  --follow-children --default-answer no --screenshots "$(windows_path "$shots")" "$(windows_path "$viewer")" "$parameters" \
   >"$shots/boxes.jsonl" || status=$?
 
 python3 - "$shots" <<'EOF'

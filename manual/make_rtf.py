@@ -11,6 +11,9 @@ The source is a small markup, one block a group of lines:
     Text lines ...           a paragraph; its lines are joined with blanks
     - Item ...               a list item; lines that follow, indented by two
                              blanks, continue it
+    1. Step ...              a numbered step, continued in the same way; the
+                             steps of a list count 1, 2, 3 ... (a line that
+                             continues a paragraph is never a step)
     | example line           a line in a fixed font, kept exactly as written
                              after "| " (blanks included); "|" alone is an
                              empty example line
@@ -62,6 +65,9 @@ PARAGRAPH_FORMATS = {
     # last item keeps the paragraph distance to what follows.
     "item": r"\pard\plain\s0\fi-284\li567\tx567\sa80\f0\fs22\lang1029 \'95\tab ",
     "item_last": r"\pard\plain\s0\fi-284\li567\tx567\sa120\f0\fs22\lang1029 \'95\tab ",
+    # A numbered step hangs its number as an item its bullet.
+    "step": r"\pard\plain\s0\fi-284\li567\tx567\sa80\f0\fs22\lang1029 %d.\tab ",
+    "step_last": r"\pard\plain\s0\fi-284\li567\tx567\sa120\f0\fs22\lang1029 %d.\tab ",
     # The lines of an example stay on one page.
     "example": r"\pard\plain\s4\li567\keepn\f2\fs20\lang1029 ",
     "example_last": r"\pard\plain\s4\li567\sa120\f2\fs20\lang1029 ",
@@ -74,7 +80,8 @@ class SourceError(Exception):
 
 class Block:
     def __init__(self, kind, line):
-        self.kind = kind  # title, heading, subheading, paragraph, item, example
+        self.kind = kind  # title, heading, subheading, paragraph, item, step, example
+        self.number = None  # a step's number
         self.line = line  # where it starts in the source
         self.parts = []  # text lines (joined) or example lines (kept)
 
@@ -115,10 +122,17 @@ def parse(lines):
                 current.parts.append(line[2:])
         elif line.startswith("- "):
             start("item", number, line[2:].strip())
-        elif line.startswith("  ") and current is not None and current.kind == "item":
+        elif re.match(r"\d+\. \S", line) and (current is None or current.kind in ("item", "step")):
+            step, text = line.split(". ", 1)
+            expected = current.number + 1 if current is not None and current.kind == "step" else 1
+            if int(step) != expected:
+                raise SourceError(number, "step %s. where step %d. belongs" % (step, expected))
+            start("step", number, text.strip())
+            current.number = expected
+        elif line.startswith("  ") and current is not None and current.kind in ("item", "step"):
             current.parts.append(line.strip())
         elif line.startswith(" "):
-            raise SourceError(number, "an indented line continues a list item only")
+            raise SourceError(number, "an indented line continues a list item or step only")
         else:
             if current is None or current.kind != "paragraph":
                 start("paragraph", number, line.strip())
@@ -182,12 +196,15 @@ def render(blocks):
                 body.append(PARAGRAPH_FORMATS["example_last" if last else "example"] + escape(part, block.line + index)
                             + r"\par")
             continue
-        form = block.kind
+        form = PARAGRAPH_FORMATS[block.kind]
         if block.kind == "item" and following != "item":
-            form = "item_last"
+            form = PARAGRAPH_FORMATS["item_last"]
+        elif block.kind == "step":
+            last = following != "step" or blocks[position + 1].number == 1
+            form = PARAGRAPH_FORMATS["step_last" if last else "step"] % block.number
         elif block.kind == "paragraph" and following == "example":
-            form = "lead"
-        body.append(PARAGRAPH_FORMATS[form] + inline(block.text(), block.line) + r"\par")
+            form = PARAGRAPH_FORMATS["lead"]
+        body.append(form + inline(block.text(), block.line) + r"\par")
     return HEADER + PAGE + "\n".join(body) + "\n}\n"
 
 

@@ -109,6 +109,40 @@ class Converts(unittest.TestCase):
         self.assertIn("\\keepn", lines[9])
 
 
+class NumberedSteps(unittest.TestCase):
+    SOURCE = """\
+= Ranoslov 2007
+
+1. Rozbalte archiv,
+   pokračování kroku
+2. Spusťte `INSTALUJ.BAT`.
+- odrážka mezi kroky
+
+1. Nový seznam.
+
+Odstavec, jehož řádek
+2001. začíná číslem a tečkou.
+"""
+
+    def test_steps_carry_their_numbers_and_lists_count_anew(self):
+        code, errors, rtf, _ = convert(self.SOURCE)
+        self.assertEqual(code, 0, errors)
+        self.assertEqual(paragraphs(rtf), [
+            "Ranoslov 2007\\par",
+            "1.\\tab Rozbalte archiv, pokra\\'e8ov\\'e1n\\'ed kroku\\par",
+            "2.\\tab Spus\\'9dte {\\f2\\fs20 INSTALUJ.BAT}.\\par",
+            "\\'95\\tab odr\\'e1\\'9eka mezi kroky\\par",
+            "1.\\tab Nov\\'fd seznam.\\par",
+            "Odstavec, jeho\\'9e \\'f8\\'e1dek 2001. za\\'e8\\'edn\\'e1 \\'e8\\'edslem a te\\'e8kou.\\par",
+        ])
+
+    def test_steps_hang_their_numbers_and_the_last_keeps_its_distance(self):
+        code, errors, rtf, _ = convert(self.SOURCE)
+        lines = [line for line in rtf.decode("ascii").split("\r\n") if line.startswith("\\pard")]
+        self.assertEqual([("\\fi-284\\li567\\tx567" in line, "\\sa120" in line) for line in lines[1:5]],
+                         [(True, False), (True, True), (True, True), (True, True)])
+
+
 class Refuses(unittest.TestCase):
     CASES = [
         # name, source, options, the message expected ("line: text")
@@ -118,7 +152,7 @@ class Refuses(unittest.TestCase):
         ("deep heading", "= A\n==== B\n", [], "2: a heading is"),
         ("heading without blank", "= A\n==B\n", [], "2: a heading is"),
         ("example without blank", "= A\n|x\n", [], "2: an example line is"),
-        ("stray indent", "= A\n\n  text\n", [], "3: an indented line continues a list item only"),
+        ("stray indent", "= A\n\n  text\n", [], "3: an indented line continues a list item or step only"),
         ("not in Windows-1250", "= A\n\nŠipka → vpravo.\n", [], "3: U+2192"),
         ("control character", "= A\n\nTab\there.\n", [], "3: control character U+0009"),
         ("C1 control", "= A\n\nx\u0085y\n", [], "3: control character U+0085"),
@@ -129,6 +163,9 @@ class Refuses(unittest.TestCase):
         ("unclosed fixed", "= A\n\nA `DIAR.TXT soubor.\n", [], "3: an unclosed ` or **"),
         ("unclosed bold", "= A\n\nVelmi **tučně.\n", [], "3: an unclosed ` or **"),
         ("not UTF-8", "= A\n\nP\xf8\xedli\xb9\n".encode("latin-1"), [], "3: not UTF-8"),
+        ("steps not from 1", "= A\n\n2. Druhý\n", [], "3: step 2. where step 1. belongs"),
+        ("a step left out", "= A\n\n1. První\n3. Třetí\n", [], "4: step 3. where step 2. belongs"),
+        ("a step twice", "= A\n\n1. První\n  dál\n1. Znovu\n", [], "5: step 1. where step 2. belongs"),
     ]
 
     def test_each_fault_names_its_line_and_leaves_no_output(self):

@@ -5,13 +5,23 @@ Every message the manual quotes in bold must be made of the programs' string
 literals and the example values it fills in (a year, a parameter, a path);
 every Czech text the programs can show must appear in the manual. A message
 reworded in a program, or one added without a word in the manual, fails here.
+The manual is the one source filled in for an edition:
+
+    test_messages.py [--year YEAR]    (2007 unless given)
 """
+import argparse
 import glob
 import os
 import re
+import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from fill_manual import fill  # noqa: E402
+
+YEAR = 2007
 ROOT = os.path.dirname(HERE)
 PROGRAM_SOURCES = sorted(glob.glob(os.path.join(ROOT, "viewer", "*.cpp")) +
                          glob.glob(os.path.join(ROOT, "installer", "*.cpp")))
@@ -30,9 +40,10 @@ def unescape(body):
     def one(match):
         escape = match.group(1)
         if escape[0] in "ux":
+            # A universal character name, or a byte given in hex ("\xEF").
             return chr(int(escape[1:], 16))
         return CPP_ESCAPES[escape]
-    return re.sub(r"\\(u[0-9A-Fa-f]{4}|x[0-9A-Fa-f]{1,2}|.)", one, body)
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|x[0-9A-Fa-f]+|.)", one, body)
 
 
 def literals(path):
@@ -56,7 +67,7 @@ def literals(path):
 
 def manual_text():
     with open(os.path.join(HERE, "manual.txt"), encoding="utf-8") as f:
-        lines = [line for line in f.read().split("\n") if not line.startswith("%")]
+        lines = [line for line in fill(f.read(), YEAR).split("\n") if not line.startswith("%")]
     return normal(" ".join(line.strip() for line in lines))
 
 
@@ -91,4 +102,8 @@ class Messages(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--year", type=int, default=YEAR)
+    arguments, rest = parser.parse_known_args()
+    YEAR = arguments.year
+    unittest.main(argv=[sys.argv[0]] + rest)

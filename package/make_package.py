@@ -1,32 +1,50 @@
 #!/usr/bin/env python3
 """Packs the distribution zip, the same bytes from the same files every time.
 
-    make_package.py OUTPUT.zip NAME=FILE...
+    make_package.py [--date D.M.YYYY] OUTPUT.zip NAME=FILE...
 
 Each NAME=FILE pair adds FILE under NAME, in the order given. Every member
-gets the same fixed date and plain file attributes, and nothing about the
-machine, the user or the time of the build goes into the zip.
+gets the same fixed date (the edition's release day, at noon; 27.12.2006
+unless given) and plain file attributes, and nothing about the machine, the
+user or the time of the build goes into the zip.
 """
+import datetime
 import os
+import re
 import sys
 import zipfile
 
-# The date every member carries: the release day of the edition.
+# The date every member carries unless --date gives another: the release day
+# of the first edition, at noon.
 MEMBER_DATE = (2006, 12, 27, 12, 0, 0)
 # Made on MS-DOS-style systems, with only the archive attribute set.
 DOS_SYSTEM = 0
 ARCHIVE_ATTRIBUTE = 0x20
 
 
-def member(name):
-    info = zipfile.ZipInfo(name, MEMBER_DATE)
+def release_date(text):
+    """"11.12.2026" as a member date, at noon; None when it is no date."""
+    match = re.fullmatch(r"(\d{1,2})\.(\d{1,2})\.(\d{4})", text)
+    if not match:
+        return None
+    day, month, year = (int(part) for part in match.groups())
+    try:
+        datetime.date(year, month, day)
+    except ValueError:
+        return None
+    # A zip holds dates from 1980 on.
+    return (year, month, day, 12, 0, 0) if year >= 1980 else None
+
+
+def member(name, date=MEMBER_DATE):
+    info = zipfile.ZipInfo(name, date)
     info.create_system = DOS_SYSTEM
     info.external_attr = ARCHIVE_ATTRIBUTE
     info.compress_type = zipfile.ZIP_DEFLATED
     return info
 
 
-def pack(output, members):
+def pack(output, members, date=MEMBER_DATE):
     """Writes the zip through a temporary file: a failure leaves no zip."""
     temporary = output + ".tmp"
     try:
@@ -34,7 +52,7 @@ def pack(output, members):
             for name, path in members:
                 with open(path, "rb") as f:
                     data = f.read()
-                archive.writestr(member(name), data, compresslevel=9)
+                archive.writestr(member(name, date), data, compresslevel=9)
         os.replace(temporary, output)
     finally:
         if os.path.exists(temporary):
@@ -42,12 +60,20 @@ def pack(output, members):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    date = MEMBER_DATE
+    if arguments[:1] == ["--date"]:
+        date = release_date(arguments[1]) if len(arguments) > 1 else None
+        if date is None:
+            print("make_package.py: --date takes a day as D.M.YYYY", file=sys.stderr)
+            return 64
+        arguments = arguments[2:]
+    if len(arguments) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 64
-    output = sys.argv[1]
+    output = arguments[0]
     members = []
-    for pair in sys.argv[2:]:
+    for pair in arguments[1:]:
         name, separator, path = pair.partition("=")
         if not separator or not name or not path:
             print("make_package.py: %r is not NAME=FILE" % pair, file=sys.stderr)
@@ -58,7 +84,7 @@ def main():
         members.append((name, path))
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     try:
-        pack(output, members)
+        pack(output, members, date)
     except OSError as error:
         print("make_package.py: %s" % error, file=sys.stderr)
         return 1

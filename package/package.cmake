@@ -1,23 +1,34 @@
-# The distribution package dist/Ranoslov<year>.zip: the starter that runs the
-# installer from the package's folder, the installer, the viewer and the
-# manual; and its release check.
+# The distribution package dist/Ranoslov<year>.zip of each edition: the
+# starter that runs the installer from the package's folder, the installer,
+# the viewer and the manual; and its release check.
 set(_package_dir "${CMAKE_CURRENT_LIST_DIR}")
-set(PACKAGE_FILE "${CMAKE_BINARY_DIR}/dist/Ranoslov${RANOSLOV_YEAR}.zip")
 set(_package_starter "${_package_dir}/INSTALUJ.BAT")
-# The members in this order; "name=file" pairs for the packer.
-set(_package_members
-  "INSTALUJ.BAT=${_package_starter}"
-  "INSTALL.EXE=$<TARGET_FILE:installer>"
-  "${RANOSLOV_VIEWER_NAME}.EXE=$<TARGET_FILE:viewer>"
-  "${RANOSLOV_VIEWER_NAME}.RTF=${MANUAL_FILE}")
-add_custom_command(
-  OUTPUT "${PACKAGE_FILE}"
-  COMMAND Python3::Interpreter "${_package_dir}/make_package.py" "${PACKAGE_FILE}" ${_package_members}
-  DEPENDS "${_package_dir}/make_package.py" "${_package_starter}" installer viewer "${MANUAL_FILE}"
-  COMMENT "Packing Ranoslov${RANOSLOV_YEAR}.zip")
-add_custom_target(package_zip ALL DEPENDS "${PACKAGE_FILE}")
 
-add_test(NAME release_package
-  COMMAND "${Python3_EXECUTABLE}" "${_package_dir}/test_package.py"
-          --packer "${_package_dir}/make_package.py" "${PACKAGE_FILE}" ${_package_members})
-set_tests_properties(release_package PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+# add_package_edition(<year>): the target package_zip<suffix>; sets
+# RANOSLOV_<year>_PACKAGE in the caller's scope. Needs the edition's viewer,
+# installer and manual.
+function(add_package_edition year)
+  ranoslov_edition_names(${year})
+  set(package "${CMAKE_BINARY_DIR}/dist/Ranoslov${year}.zip")
+  # The members in this order; "name=file" pairs for the packer.
+  set(members
+    "INSTALUJ.BAT=${_package_starter}"
+    "INSTALL.EXE=$<TARGET_FILE:installer${RANOSLOV_SUFFIX}>"
+    "${RANOSLOV_VIEWER_NAME}.EXE=$<TARGET_FILE:viewer${RANOSLOV_SUFFIX}>"
+    "${RANOSLOV_VIEWER_NAME}.RTF=${RANOSLOV_${year}_MANUAL}")
+  # Every member carries the edition's release day.
+  set(date --date "${RANOSLOV_${year}_RELEASED}")
+  add_custom_command(
+    OUTPUT "${package}"
+    COMMAND Python3::Interpreter "${_package_dir}/make_package.py" ${date} "${package}" ${members}
+    DEPENDS "${_package_dir}/make_package.py" "${_package_starter}" installer${RANOSLOV_SUFFIX}
+            viewer${RANOSLOV_SUFFIX} "${RANOSLOV_${year}_MANUAL}"
+    COMMENT "Packing Ranoslov${year}.zip")
+  add_custom_target(package_zip${RANOSLOV_SUFFIX} ALL DEPENDS "${package}")
+
+  add_test(NAME release_package${RANOSLOV_SUFFIX}
+    COMMAND "${Python3_EXECUTABLE}" "${_package_dir}/test_package.py" --packer "${_package_dir}/make_package.py"
+            ${date} --viewer-name ${RANOSLOV_VIEWER_NAME} "${package}" ${members})
+  set_tests_properties(release_package${RANOSLOV_SUFFIX} PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+  set(RANOSLOV_${year}_PACKAGE "${package}" PARENT_SCOPE)
+endfunction()

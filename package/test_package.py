@@ -3,7 +3,8 @@
 bytes and fixed metadata, a starter that installs from its own folder, and
 the same bytes when it is packed again from copies made at another time.
 
-Usage: test_package.py --packer make_package.py PACKAGE.zip NAME=FILE...
+Usage: test_package.py --packer make_package.py [--date D.M.YYYY]
+                       [--viewer-name RS7] PACKAGE.zip NAME=FILE...
 """
 import argparse
 import os
@@ -15,11 +16,21 @@ import unittest
 import zipfile
 
 ARGS = None
-EXPECTED_NAMES = ["INSTALUJ.BAT", "INSTALL.EXE", "RS7.EXE", "RS7.RTF"]
+
+
+def expected_names():
+    return ["INSTALUJ.BAT", "INSTALL.EXE", ARGS.viewer_name + ".EXE", ARGS.viewer_name + ".RTF"]
+
+
+def expected_date():
+    """The members' date: the release day at noon."""
+    day, month, year = (int(part) for part in ARGS.date.split("."))
+    return (year, month, day, 12, 0, 0)
 
 
 def pack(output, members):
-    subprocess.run([sys.executable, ARGS.packer, output] + ["%s=%s" % pair for pair in members], check=True)
+    subprocess.run([sys.executable, ARGS.packer, "--date", ARGS.date, output] + ["%s=%s" % pair for pair in members],
+                   check=True)
     with open(output, "rb") as f:
         return f.read()
 
@@ -33,7 +44,7 @@ class Package(unittest.TestCase):
 
     def test_members_exactly_and_in_order(self):
         with zipfile.ZipFile(ARGS.package) as archive:
-            self.assertEqual(archive.namelist(), EXPECTED_NAMES)
+            self.assertEqual(archive.namelist(), expected_names())
             self.assertIsNone(archive.testzip())
             self.assertEqual(archive.comment, b"")
 
@@ -47,7 +58,7 @@ class Package(unittest.TestCase):
         with zipfile.ZipFile(ARGS.package) as archive:
             for info in archive.infolist():
                 with self.subTest(info.filename):
-                    self.assertEqual(info.date_time, (2006, 12, 27, 12, 0, 0))
+                    self.assertEqual(info.date_time, expected_date())
                     self.assertEqual(info.create_system, 0)
                     self.assertEqual(info.external_attr, 0x20)
                     self.assertEqual(info.extra, b"")
@@ -61,8 +72,15 @@ class Package(unittest.TestCase):
         self.assertTrue(all(byte < 0x80 for byte in starter), "the console would show other letters")
         lines = [line.strip().lower() for line in starter.decode("ascii").split("\r\n")]
         commands = [line for line in lines if line and not line.startswith("rem") and line != "@echo off"]
-        # First into the starter's own folder, then the installer from there.
-        self.assertEqual(commands[:2], ['pushd "%~dp0"', ".\\install.exe /install"])
+        # Without the installer beside it: a message and a wait for a key,
+        # and no further. With it: first into the starter's own folder, then
+        # the installer from there.
+        self.assertEqual(commands[0], 'if exist "%~dp0install.exe" goto install')
+        missing = commands[1:commands.index(":install")]
+        self.assertTrue(any(line.startswith("echo ") and "rozbalte" in line for line in missing), missing)
+        self.assertEqual(missing[-2:], ["pause", "exit /b 1"])
+        installing = commands[commands.index(":install") + 1:]
+        self.assertEqual(installing[:2], ['pushd "%~dp0"', ".\\install.exe /install"])
 
     def test_packing_again_gives_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -84,6 +102,8 @@ def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--packer", required=True)
+    parser.add_argument("--date", default="27.12.2006", help="the release day the members carry")
+    parser.add_argument("--viewer-name", default="RS7", help="the edition's viewer, without .EXE")
     parser.add_argument("package")
     parser.add_argument("members", nargs="+", help="NAME=FILE as given to the packer")
     ARGS, rest = parser.parse_known_args()

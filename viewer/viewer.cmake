@@ -1,39 +1,47 @@
 # The viewer: its logic, the same on every platform, and on Windows the
-# program RS<n>.EXE at the top of the build folder.
+# program RS<n>.EXE in the edition's folder of the build.
 
-# The year's texts as the block of zero-ended texts the viewer carries.
-set(WATCHWORD_TABLE "${CMAKE_BINARY_DIR}/watchword_table.cpp")
-add_custom_command(
-  OUTPUT "${WATCHWORD_TABLE}"
-  COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/viewer/texts/build_table.py"
-          "${RANOSLOV_TEXTS}" "${WATCHWORD_TABLE}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/viewer/texts/build_table.py" "${RANOSLOV_TEXTS}"
-  COMMENT "Converting the ${RANOSLOV_YEAR} texts to Windows-1250")
+# add_viewer_edition(<year>): the targets viewer_core<suffix> and, on
+# Windows, viewer<suffix> for the edition of that year (names as given by
+# ranoslov_edition_names); sets RANOSLOV_<year>_WATCHWORD_TABLE, the
+# generated source of its texts, in the caller's scope.
+function(add_viewer_edition year)
+  ranoslov_edition_names(${year})
+  file(MAKE_DIRECTORY "${RANOSLOV_EDITION_DIR}")
+  # The year's texts as the block of zero-ended texts the viewer carries.
+  set(table "${RANOSLOV_EDITION_DIR}/watchword_table.cpp")
+  add_custom_command(
+    OUTPUT "${table}"
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/viewer/texts/build_table.py" "${RANOSLOV_TEXTS}" "${table}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/viewer/texts/build_table.py" "${RANOSLOV_TEXTS}"
+    COMMENT "Converting the ${year} texts to Windows-1250")
+  set(RANOSLOV_${year}_WATCHWORD_TABLE "${table}" PARENT_SCOPE)
 
-add_library(viewer_core STATIC
-  common/command_line.cpp
-  common/encoding.cpp
-  common/line_reader.cpp
-  common/text.cpp
-  viewer/date_phrase.cpp
-  viewer/other_years.cpp
-  viewer/reminders.cpp
-  viewer/run_state.cpp
-  viewer/viewer.cpp
-  viewer/watchwords.cpp
-  "${WATCHWORD_TABLE}")
-target_compile_definitions(viewer_core PUBLIC
-  VIEWER_YEAR=${RANOSLOV_YEAR}
-  VIEWER_TITLE="${RANOSLOV_TITLE}")
+  add_library(viewer_core${RANOSLOV_SUFFIX} STATIC
+    common/command_line.cpp
+    common/encoding.cpp
+    common/line_reader.cpp
+    common/text.cpp
+    viewer/date_phrase.cpp
+    viewer/other_years.cpp
+    viewer/reminders.cpp
+    viewer/run_state.cpp
+    viewer/viewer.cpp
+    viewer/watchwords.cpp
+    "${table}")
+  target_compile_definitions(viewer_core${RANOSLOV_SUFFIX} PUBLIC
+    VIEWER_YEAR=${year}
+    VIEWER_TITLE="${RANOSLOV_TITLE}")
 
-if(WIN32)
-  add_executable(viewer WIN32
-    common/win32_platform.cpp
-    viewer/win32_main.cpp
-    viewer/win32_platform.cpp)
-  target_link_libraries(viewer PRIVATE viewer_core shell32)
-  set_target_properties(viewer PROPERTIES
-    OUTPUT_NAME "${RANOSLOV_VIEWER_NAME}"
-    SUFFIX ".EXE"
-    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
-endif()
+  if(WIN32)
+    add_executable(viewer${RANOSLOV_SUFFIX} WIN32
+      common/win32_platform.cpp
+      viewer/win32_main.cpp
+      viewer/win32_platform.cpp)
+    target_link_libraries(viewer${RANOSLOV_SUFFIX} PRIVATE viewer_core${RANOSLOV_SUFFIX} shell32)
+    set_target_properties(viewer${RANOSLOV_SUFFIX} PROPERTIES
+      OUTPUT_NAME "${RANOSLOV_VIEWER_NAME}"
+      SUFFIX ".EXE"
+      RUNTIME_OUTPUT_DIRECTORY "${RANOSLOV_EDITION_DIR}")
+  endif()
+endfunction()

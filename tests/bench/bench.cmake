@@ -13,7 +13,7 @@ add_executable(reminder_bench
   viewer/run_state.cpp
   viewer/viewer.cpp
   viewer/watchwords.cpp
-  "${WATCHWORD_TABLE}")
+  "${RANOSLOV_${RANOSLOV_YEAR}_WATCHWORD_TABLE}")
 target_compile_definitions(reminder_bench PRIVATE
   VIEWER_YEAR=${RANOSLOV_YEAR}
   VIEWER_TITLE="${RANOSLOV_TITLE}")

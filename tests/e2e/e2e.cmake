@@ -73,7 +73,7 @@ add_e2e_cases(e2e.installer installer_e2e.py FIXTURES_REQUIRED installer_prefix 
 if(TARGET package_zip)
   add_test(NAME e2e.package
            COMMAND "${Python3_EXECUTABLE}" -B "${PROJECT_SOURCE_DIR}/tests/e2e/package_e2e.py"
-                   --build "${CMAKE_BINARY_DIR}" --manual-source "${MANUAL_SOURCE}" run package)
+                   --build "${CMAKE_BINARY_DIR}" --manual-source "${RANOSLOV_${RANOSLOV_YEAR}_MANUAL_SOURCE}" run package)
   set_tests_properties(e2e.package PROPERTIES TIMEOUT 300)
 endif()
 

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from wine_session import Box, Session, check, check_boxes, cp, main, split, windows_path
+from wine_session import Box, Session, check, check_boxes, cp, edition, main, split, windows_path
 
 
 def shown_text(line):
@@ -449,6 +449,87 @@ VIEWER_CASES = {
 }
 
 
+# The editions together: the real viewers of several years in one folder, as
+# an installation holds them, handing over to each other.
+@contextlib.contextmanager
+def editions_folder(args, years):
+    """A new folder in the build folder with the viewers of the years; gives
+    its host path and each viewer's Windows path by year."""
+    host = tempfile.mkdtemp(prefix="editions-", dir=os.path.join(args.build, "e2e"))
+    try:
+        viewers = {}
+        for year in years:
+            program = edition(args.programs, year)["viewer"]
+            shutil.copy(program, host)
+            viewers[year] = windows_path(os.path.join(host, os.path.basename(program)))
+        yield host, viewers
+    finally:
+        shutil.rmtree(host, ignore_errors=True)
+
+
+def edition_boxes(args, year, caption, day, month, process):
+    """The two boxes of a day shown by the viewer of `year` (image name
+    `process`), from that edition's texts, and a reminder that applies every
+    day: shown once, by that viewer."""
+    first, second = day_texts(edition(args.programs, year)["texts"], day, month)
+    return [Box(caption + " SZ", first, owner="shell", process=process),
+            Box(caption + " NZ", second, owner="shell", process=process),
+            Box(UNDATED, "Zavolat mámě", owner="shell", process=process)]
+
+
+def hand_over(start, parameters, today, shows, caption, day, month, beside=()):
+    """The viewer of `start`, with the viewers of `beside` in its folder, on
+    the clock `today`: the viewer of `shows` shows the day's texts and the
+    reminder, and the viewer started first nothing. `start` == `shows`: no
+    hand-over."""
+    def run(args):
+        years = [start, *[year for year in beside if year != start]]
+        with editions_folder(args, years) as (host, viewers), reminder_folder(args, ["Zavolat mámě"]) as work:
+            shown_by = os.path.basename(edition(args.programs, shows)["viewer"])
+            records, code = args.session.drive(viewers[start], parameters, folder=work, date=today,
+                                               options=["--follow-children"])
+            check_boxes(records, code, edition_boxes(args, shows, caption, day, month, shown_by),
+                        chain=[] if start == shows else [shown_by])
+    return run
+
+
+def own_download_question(year):
+    """The viewer of `year` alone, asked for a year without a viewer: the
+    question in a box captioned with its own year; then the reminders."""
+    def run(args):
+        wanted = 2030
+        with editions_folder(args, [year]) as (host, viewers), reminder_folder(args, ["Zavolat mámě"]) as work:
+            records, code = args.session.drive(viewers[year], "1.1.%d" % wanted, folder=work, answers=["no"],
+                                               date=clock(year, 3, 5))
+        text = ("Ranoslov pro rok %d nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\u00a0"
+                "Internetu?" % wanted)
+        check_boxes(records, code, [viewer_box("Ranoslov %d" % year, text, ("yes", "no"), "question"),
+                                    viewer_box(UNDATED, "Zavolat mámě")])
+    return run
+
+
+# The faked day of the hand-over cases: 11 December 2026.
+DECEMBER_2026 = "2026-12-11 08:00:00"
+NEW_YEAR_2027 = "2027-01-01 08:00:00"
+
+EDITION_CASES = {
+    # By the clock: the 2007 viewer started without a date in December 2026.
+    "2007_hands_over_to_2026": hand_over(2007, "", DECEMBER_2026, 2026, "Hesla 11.12.", 11, 12, beside=[2026]),
+    # A date of 2007 given to the 2026 viewer.
+    "2026_hands_over_to_2007": hand_over(2026, "24.12.2007", DECEMBER_2026, 2007, "Hesla 24.12.2007", 24, 12,
+                                         beside=[2007]),
+    # Each its own year's texts when no other is asked for.
+    "2026_on_its_own_day": hand_over(2026, "", DECEMBER_2026, 2026, "Hesla 11.12.", 11, 12, beside=[2007, 2027]),
+    "2027_on_new_year": hand_over(2027, "", NEW_YEAR_2027, 2027, "Hesla 1.1.", 1, 1),
+    # The turn of the year: the 2026 viewer, from the Start menu, hands over.
+    "2026_hands_over_to_2027_on_new_year": hand_over(2026, "", NEW_YEAR_2027, 2027, "Hesla 1.1.", 1, 1,
+                                                     beside=[2007, 2027]),
+    "2007_download_question": own_download_question(2007),
+    "2026_download_question": own_download_question(2026),
+    "2027_download_question": own_download_question(2027),
+}
+
+
 # The box driver itself, on a program whose boxes are known.
 def fixture(args, parameters="", **options):
     return drive(args, parameters, program=os.path.join(args.build, "e2e", "box_fixture.exe"), **options)
@@ -506,6 +587,7 @@ DRIVER_CASES = {
 }
 
 CASES = {**{"viewer." + name: case for name, case in VIEWER_CASES.items()},
+         **{"editions." + name: case for name, case in EDITION_CASES.items()},
          **{"driver." + name: case for name, case in DRIVER_CASES.items()}}
 
 

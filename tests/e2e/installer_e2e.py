@@ -18,8 +18,9 @@ import re
 import shutil
 import sys
 import threading
+import zipfile
 
-from wine_session import Box, FreshPrefix, check, check_boxes, check_equal, check_shortcut, cp
+from wine_session import Box, FreshPrefix, check, check_boxes, check_equal, check_shortcut, cp, edition
 
 TODAY = "2007-03-05 12:00:00"
 
@@ -192,11 +193,15 @@ class Product:
         check(answer == "yes" or WORKER not in started, "a worker was started")
         return probe(self.session, "temporary-folder")["path"].decode("cp1250")
 
-    def check_removed(self, temporary, kept=()):
+    def check_removed(self, temporary, kept=(), others=()):
         """Nothing of the product is left but `kept` and the hand-over folder
-        with its two copies, which the next start deletes with the installer;
-        after it the distribution folder holds only what was not installed."""
+        with its two copies, which the next start deletes with the installer
+        (and those of the `others`, products installed into the same folder
+        before); after it the distribution folder holds only what was not
+        installed."""
         host = self.session.host
+        for other in others:
+            check(not os.path.exists(host(INSTALL_FOLDER + "\\" + other.viewer)), "%s is still there" % other.viewer)
         for path in [INSTALL_FOLDER, self.menu, self.startup_link, self.distribution + "\\" + self.viewer]:
             check(path in kept or not os.path.exists(host(path)), "%s is still there" % path)
         check(self.session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
@@ -205,16 +210,17 @@ class Product:
         copies = [folder + "\\" + WORKER, folder + "\\~REMOVE.DAT"]
         check_equal(listing(host(folder)), sorted([WORKER, "~REMOVE.DAT"]), "the hand-over folder")
         check(read(host(copies[0])) == self.shipped["INSTALL.EXE"], "no program copy in the hand-over folder")
-        files = copies + [self.distribution + "\\INSTALL.EXE"]
+        files = copies + [product.distribution + "\\INSTALL.EXE" for product in (self, *others)]
         check(all(os.path.isfile(host(path)) for path in files), "files to be deleted at restart are missing")
         check_equal(set(self.session.pending_deletions()), set(files + [folder]), "to be deleted at restart")
         self.session.restart()
         for path in files + [folder]:
             check(not os.path.exists(host(path)), "%s is still there after the restart" % path)
         check_equal(self.session.pending_deletions(), [], "to be deleted after the restart")
-        check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {"INSTALL.EXE", self.viewer,
-                                                                                   self.manual}),
-                    "the distribution folder after the restart")
+        for product in (self, *others):
+            check_equal(listing(host(product.distribution)),
+                        sorted(set(product.shipped) - {"INSTALL.EXE", product.viewer, product.manual}),
+                        "the distribution folder after the restart")
 
 
 # --- The cases: each a function of the session and the build's programs.
@@ -521,6 +527,54 @@ def log_paths_through_the_installers_code(session, programs):
     check(os.path.isdir(session.host(made)), "the folder was not made")
 
 
+def newer_edition_beside_older(session, programs):
+    """The 2026 package installed over the 2007 one: both viewers in the one
+    folder, the log continued, the shortcuts then start the 2026 viewer,
+    which shows the day's texts; one removal removes both."""
+    before = snapshot(session)
+    products = []
+    for year in (2007, 2026):
+        values = edition(programs, year)
+        product = Product(session, values, "C:\\Stažené\\Ranoslov%d" % year)
+        with zipfile.ZipFile(values["package"]) as archive:
+            product.unpack({name: archive.read(name) for name in archive.namelist()})
+        products.append(product)
+    older, newer = products
+    older.install(["yes", "ok"], "success")
+    older.check_installed()
+    # The folder, its log and the menu folder exist: nothing fails, so the
+    # installation succeeds, and only the files and shortcuts are logged.
+    newer.install(["yes", "ok"], "success")
+    lines = older.lines() + ["F" + newer.launcher, "F" + INSTALL_FOLDER + "\\" + newer.viewer,
+                             "F" + INSTALL_FOLDER + "\\" + newer.manual, "F" + newer.viewer_link,
+                             "F" + newer.manual_link, "F" + newer.startup_link]
+    check_equal(read(session.host(newer.log)), b"".join(cp(line) + b"\r\n" for line in lines), "the log")
+    check_equal(listing(session.host(INSTALL_FOLDER)),
+                sorted(["REMOVE.DAT", "REMOVE.EXE", older.viewer, older.manual, newer.viewer, newer.manual]),
+                "the install folder")
+    for name, product, shipped in (("REMOVE.EXE", newer, "INSTALL.EXE"), (older.viewer, older, older.viewer),
+                                   (newer.viewer, newer, newer.viewer), (newer.manual, newer, newer.manual)):
+        check(read(session.host(INSTALL_FOLDER + "\\" + name)) == product.shipped[shipped],
+              "the installed %s is not the shipped %s" % (name, shipped))
+    for link, target in ((newer.viewer_link, newer.viewer), (newer.manual_link, newer.manual),
+                         (newer.startup_link, newer.viewer)):
+        check_shortcut(session.host(link), INSTALL_FOLDER + "\\" + target)
+    check_equal(set(session.pending_deletions()), {p.distribution + "\\INSTALL.EXE" for p in products},
+                "to be deleted at restart")
+    # What the shortcuts start, on 11 December 2026: that day's texts.
+    records, code = session.drive(INSTALL_FOLDER + "\\" + newer.viewer, folder="C:\\users",
+                                  date="2026-12-11 08:00:00")
+    check_equal(code, 0, "the driver's exit code")
+    check_equal([bytes.fromhex(r["caption_cp1250"]) for r in records if r["event"] == "box"],
+                [b"Hesla 11.12. SZ", b"Hesla 11.12. NZ"], "the viewer's captions")
+    newer.check_removed(newer.remove(), others=[older])
+    check_equal(snapshot(session) - before,
+                {"Stažené"} | {"Stažené/" + p.distribution.rsplit("\\", 1)[1] for p in products} |
+                {"Stažené/%s/INSTALUJ.BAT" % p.distribution.rsplit("\\", 1)[1] for p in products},
+                "what the product left")
+    check_equal(before - snapshot(session), set(), "what went missing")
+
+
 CASES = {
     "install_with_yes_and_remove": install_with_yes_and_remove,
     "install_with_no": install_with_no,
@@ -541,6 +595,7 @@ CASES = {
     "shell_folders": shell_folders_through_the_installers_code,
     "deletion_at_restart": deletion_at_restart_through_the_installers_code,
     "log_paths": log_paths_through_the_installers_code,
+    "newer_edition_beside_older": newer_edition_beside_older,
 }
 
 

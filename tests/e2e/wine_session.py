@@ -54,10 +54,21 @@ def windows_path(path):
 
 
 def programs(build):
-    """What the build says of itself (programs.txt): year, title, texts and
-    the paths of the viewer, installer, manual and package."""
+    """What the build says of itself (programs.txt): the default edition's
+    year, title, texts and the paths of its viewer, installer, manual and
+    package; "editions", the years built; the same of each edition under
+    "<year>." (see edition())."""
     with open(os.path.join(build, "programs.txt"), encoding="utf-8") as f:
         return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+
+
+def edition(programs, year):
+    """One edition's values of programs.txt ("2026.viewer" and so on), under
+    the plain keys ("viewer")."""
+    prefix = "%d." % year
+    values = {key[len(prefix):]: value for key, value in programs.items() if key.startswith(prefix)}
+    check(values, "no edition %d in programs.txt (editions: %s)" % (year, programs.get("editions")))
+    return values
 
 
 class Session:

@@ -23,7 +23,8 @@ CONVERSION_SECONDS = 120
 
 def source_blocks(path):
     """The source's blocks as (kind, text or lines), read independently of
-    the converter: title, heading, subheading, paragraph, item, example."""
+    the converter: title, heading, subheading, paragraph, item, step (its
+    number, a point and a tab before its text), example."""
     blocks = []
     kind = None
     with open(path, encoding="utf-8") as f:
@@ -47,8 +48,12 @@ def source_blocks(path):
         elif line.startswith("- "):
             blocks.append(("item", line[2:]))
             kind = "item"
-        elif line.startswith("  ") and kind == "item":
-            blocks[-1] = ("item", blocks[-1][1] + " " + line.strip())
+        elif re.match(r"\d+\. ", line) and kind in (None, "item", "step"):
+            number, text = line.split(". ", 1)
+            blocks.append(("step", number + ".\t" + text))
+            kind = "step"
+        elif line.startswith("  ") and kind in ("item", "step"):
+            blocks[-1] = (kind, blocks[-1][1] + " " + line.strip())
         elif kind == "paragraph":
             blocks[-1] = ("paragraph", blocks[-1][1] + " " + line.strip())
         else:
@@ -69,6 +74,8 @@ def expected_lines(blocks):
             lines.extend(content)
         elif kind == "item":
             lines.append("\u2022\t" + plain(content))
+        elif kind == "step":
+            lines.append(plain(content))
         else:
             lines.append(plain(content))
     return lines
