@@ -27,7 +27,7 @@ PROGRAM_SOURCES = sorted(glob.glob(os.path.join(ROOT, "viewer", "*.cpp")) +
                          glob.glob(os.path.join(ROOT, "installer", "*.cpp")))
 
 # What the manual fills in where a program inserts a value of its own.
-EXAMPLE_VALUES = re.compile(r"abc|\b\d{4}\b|C:\\Program Files\\Ranoslov(?:\\REMOVE\.DAT)?|…\\~REMOVE\.DAT")
+EXAMPLE_VALUES = re.compile(r"abc|\b\d{4}\b|C:\\Program Files\\Ranoslov(?:\\REMOVE\.DAT)?|…\\~REMOVE\.DAT|C:\\Cizí\\soubor\.txt")
 CPP_ESCAPES = {"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"', "'": "'", "0": "\0"}
 
 
