@@ -276,8 +276,11 @@ bool RunBoxCommand(const BoxCommand& command, const Options& options) {
 bool HandleBox(HWND box, unsigned index, DWORD elapsed, HWND ownWindow, const Options& options,
                const std::string& fields) {
   // The box's thread has finished setting it up once it answers a message.
+  // Not aborted as hung: a thread that has not yet asked for a message for
+  // some seconds counts as hung, as a slow (emulated) one does while it sets
+  // up its first window.
   DWORD_PTR ignored;
-  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, MessageTimeout, &ignored);
+  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, MessageTimeout, &ignored);
 
   std::wstring caption, text;
   WindowText(box, caption);
