@@ -33,11 +33,11 @@ usage() {
 # F flag (the interpreter opened now, so it is found from any mount).
 inside() {
   mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || {
-    echo "the kernel refuses a binfmt_misc of a user namespace's own (Linux 6.7 or later needed, this is $(uname -r))"
+    echo "the kernel refuses a binfmt_misc of a user namespace's own (Linux 6.7 or later needed, this is $(uname -r))" >&2
     exit 1
   }
   printf '%s' ":ranoslov-i386:M::$magic:$mask:$qemu:F" >"$binfmt/register" 2>/dev/null || {
-    echo "the namespace's binfmt_misc refuses to register $qemu"
+    echo "the namespace's binfmt_misc refuses to register $qemu" >&2
     exit 1
   }
   export QEMU_RESERVED_VA=0x81000000
