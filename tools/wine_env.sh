@@ -122,16 +122,44 @@ made_by() {
   echo "$("${inside[@]}" "$loader" --version) $WINEARCH"
 }
 
+# Without a window manager Wine waits two seconds after each closed box
+# unless it manages its windows itself.
+manage_windows() {
+  wine_step 60 "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+}
+
+# Makes the prefix. A 64-bit one is finished here; a 32-bit one gets its
+# settings in the session's server once that has started (settle_prefix):
+# under emulation every start of Wine's system processes takes minutes.
 create_prefix() {
   say "creating the Wine prefix $prefix"
   rm -rf "$prefix"
+  if [ "$bits" = 32 ]; then
+    # Under the emulator a Wine process sometimes loses its server; one more
+    # try on a new prefix.
+    if ! wine_step 180 "$loader" wineboot -i; then
+      say "wineboot failed, trying once more (see $log)"
+      wine_step 30 wineserver -k || true
+      wine_step 60 wineserver -w || true
+      rm -rf "$prefix"
+      wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
+    fi
+    wine_step 60 wineserver -w || true
+    return
+  fi
   wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
-  # Without a window manager Wine waits two seconds after each closed box
-  # unless it manages its windows itself.
-  wine_step 60 "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  manage_windows
   # The server writes the registry to the prefix when it ends.
   wine_step 60 wineserver -w || true
   grep -q '"Managed"="N"' "$prefix/user.reg" || { say "the prefix lacks its settings (see $log)"; exit 1; }
+  made_by >"$prefix/.made-by-wine"
+}
+
+# A new 32-bit prefix's settings, in the running session; then it counts as
+# made.
+settle_prefix() {
+  [ -f "$prefix/.made-by-wine" ] && return
+  manage_windows || { say "the prefix did not take its settings (see $log)"; exit 1; }
   made_by >"$prefix/.made-by-wine"
 }
 
@@ -184,6 +212,7 @@ start_session() {
   # the system processes before the first real program.
   wine_step 30 wineserver -p || { say "wineserver did not start (see $log)"; exit 1; }
   wine_step 120 "$loader" wineboot -r || { say "Wine did not start (see $log)"; exit 1; }
+  settle_prefix
 }
 
 run_in_session() {
