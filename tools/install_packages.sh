@@ -25,6 +25,26 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The 32-bit end-to-end run: Debian's 32-bit Wine and qemu's user-mode
+# emulator (the dynamically linked qemu-i386, which a preloaded libfaketime
+# can fake the clock of; see tools/wine32_namespace.sh). Where they cannot be
+# installed, the 32-bit run is skipped and says why; the rest goes on.
+packages32=(wine32:i386 qemu-user)
+missing=()
+for package in "${packages32[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing for the 32-bit run: ${missing[*]}"
+  if { dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386; } &&
+    $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    :
+  else
+    echo "Could not install ${missing[*]}: the 32-bit run will be skipped." >&2
+  fi
+fi
+
 # The Czech locale gives Wine code page 1250; the English one (1252) shows
 # that the programs do not depend on it.
 for wanted in cs_CZ en_US; do

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The one place that sets up Wine for the end-to-end tests, run.sh and bench.sh.
 #
-#   tools/wine_env.sh start BUILD_DIR [--display]
+#   tools/wine_env.sh start BUILD_DIR [--display] [--32]
 #       Starts a session: an X display (a private Xvfb, or with --display the
 #       $DISPLAY given, when it is usable), a persistent wineserver and a Wine
 #       prefix in BUILD_DIR/wine/prefix, created when missing. One session a
 #       folder: a start waits while another one runs, and stops one whose
-#       starter (the calling process, e.g. ctest) has gone.
+#       starter (the calling process, e.g. ctest) has gone. With --32 the
+#       session is 32-bit Wine with a 32-bit prefix, emulated in the namespace
+#       of tools/wine32_namespace.sh (check first that it works here).
 #   tools/wine_env.sh run BUILD_DIR SECONDS [--date 'YYYY-MM-DD hh:mm:ss'] COMMAND...
 #       Runs COMMAND in the session, killed after SECONDS. A first word "wine"
 #       stands for the Wine loader; --date fakes the clock (libfaketime).
@@ -15,15 +17,41 @@
 #
 # Wine runs with the Czech locale, so that its ANSI code page is 1250, or with
 # the locale in RANOSLOV_WINE_LOCALE at the session's start (en_US.UTF-8 gives
-# code page 1252); every run in the session keeps the session's locale.
+# code page 1252); every run in the session keeps the session's locale. The
+# 64-bit sessions name the 64-bit loader: with Debian's 32-bit Wine installed,
+# plain "wine" is the 32-bit loader, which this kernel runs only emulated.
 set -euo pipefail
 
-loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine || true)
+tools=$(cd "$(dirname "$0")" && pwd)
+libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 usage() {
-  sed -n '3,15p' "$0" >&2
+  sed -n '3,20p' "$0" >&2
   exit 64
+}
+
+# The Wine of a session of BITS (64 or 32): its loader, its prefix's
+# architecture, what every Wine command runs in ("inside": nothing for 64
+# bits, the emulating namespace for 32) and how many times longer than
+# natively a step of the session may take ("pace").
+use_bits() {
+  bits=$1
+  if [ "$bits" = 32 ]; then
+    loader=/usr/lib/wine/wine
+    inside=("$tools/wine32_namespace.sh")
+    pace=4
+    export WINEARCH=win32
+    # Some of Wine's own services crash under the emulator; no debugger
+    # window for them.
+    export WINEDLLOVERRIDES="$overrides;winedbg.exe=d"
+  else
+    loader=/usr/lib/wine/wine64
+    [ -x "$loader" ] || loader=$(command -v wine64 || true)
+    inside=()
+    pace=1
+    export WINEARCH=win64 WINEDLLOVERRIDES="$overrides"
+  fi
+  export WINELOADER="$loader"
 }
 
 [ $# -ge 2 ] || usage
@@ -35,9 +63,10 @@ session="$home/session"
 prefix="$home/prefix"
 log="$home/wine.log"
 
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINELOADER="$loader"
+export WINEPREFIX="$prefix" WINEDEBUG=-all
 # No desktop entries on the host, no prompts for the .NET and HTML runtimes.
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+overrides="winemenubuilder.exe=d;mscoree,mshtml="
+use_bits 64
 export LC_ALL="${RANOSLOV_WINE_LOCALE:-cs_CZ.UTF-8}"
 
 say() { echo "wine_env: $*" >&2; }
@@ -49,11 +78,12 @@ runs() {
 
 stop_session() {
   [ -f "$session" ] || return 0
-  local DISPLAY="" XVFB_PID="" OWNER=""
+  local DISPLAY="" XVFB_PID="" OWNER="" BITS=64
   # shellcheck disable=SC1090
   . "$session"
-  timeout 20 wineserver -k >>"$log" 2>&1 || true
-  timeout 20 wineserver -w >>"$log" 2>&1 || true
+  use_bits "$BITS"
+  timeout 20 "${inside[@]}" wineserver -k >>"$log" 2>&1 || true
+  timeout 20 "${inside[@]}" wineserver -w >>"$log" 2>&1 || true
   if runs "$XVFB_PID" Xvfb; then
     kill "$XVFB_PID" 2>/dev/null || true
     for _ in $(seq 50); do runs "$XVFB_PID" Xvfb || break; sleep 0.1; done
@@ -84,22 +114,55 @@ start_xvfb() {
 
 # Wine steps never wait longer than their limit.
 wine_step() {
-  local limit=$1
+  local limit=$(($1 * pace))
   shift
-  timeout -k 5 "$limit" "$@" </dev/null >>"$log" 2>&1
+  timeout -k 5 "$limit" "${inside[@]}" "$@" </dev/null >>"$log" 2>&1
 }
 
+# What made the prefix: the Wine version and the architecture.
+made_by() {
+  echo "$("${inside[@]}" "$loader" --version) $WINEARCH"
+}
+
+# Without a window manager Wine waits two seconds after each closed box
+# unless it manages its windows itself.
+manage_windows() {
+  wine_step 60 "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+}
+
+# Makes the prefix. A 64-bit one is finished here; a 32-bit one gets its
+# settings in the session's server once that has started (settle_prefix):
+# under emulation every start of Wine's system processes takes minutes.
 create_prefix() {
   say "creating the Wine prefix $prefix"
   rm -rf "$prefix"
+  if [ "$bits" = 32 ]; then
+    # Under the emulator a Wine process sometimes loses its server; one more
+    # try on a new prefix.
+    if ! wine_step 180 "$loader" wineboot -i; then
+      say "wineboot failed, trying once more (see $log)"
+      wine_step 30 wineserver -k || true
+      wine_step 60 wineserver -w || true
+      rm -rf "$prefix"
+      wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
+    fi
+    wine_step 60 wineserver -w || true
+    return
+  fi
   wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
-  # Without a window manager Wine waits two seconds after each closed box
-  # unless it manages its windows itself.
-  wine_step 60 "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  manage_windows
   # The server writes the registry to the prefix when it ends.
   wine_step 60 wineserver -w || true
   grep -q '"Managed"="N"' "$prefix/user.reg" || { say "the prefix lacks its settings (see $log)"; exit 1; }
-  "$loader" --version >"$prefix/.made-by-wine"
+  made_by >"$prefix/.made-by-wine"
+}
+
+# A new 32-bit prefix's settings, in the running session; then it counts as
+# made.
+settle_prefix() {
+  [ -f "$prefix/.made-by-wine" ] && return
+  manage_windows || { say "the prefix did not take its settings (see $log)"; exit 1; }
+  made_by >"$prefix/.made-by-wine"
 }
 
 # A process as "pid:start time", which a reused pid does not match.
@@ -128,6 +191,7 @@ take_lock() {
 
 start_session() {
   local use_display=$1
+  use_bits "$2"
   mkdir -p "$home"
   take_lock
   stop_session
@@ -138,18 +202,19 @@ start_session() {
   else
     start_xvfb
   fi
-  printf 'DISPLAY=%q\nXVFB_PID=%q\nOWNER=%q\nSESSION_LOCALE=%q\n' "$DISPLAY" "$XVFB_PID" "$(process_id "$PPID")" \
-    "$LC_ALL" >"$session"
+  printf 'DISPLAY=%q\nXVFB_PID=%q\nOWNER=%q\nBITS=%q\nSESSION_LOCALE=%q\n' "$DISPLAY" "$XVFB_PID" \
+    "$(process_id "$PPID")" "$bits" "$LC_ALL" >"$session"
   # A start that fails leaves nothing running.
   trap '[ $? -eq 0 ] || stop_session' EXIT
   # A prefix made by another Wine version, or not finished, is made anew.
-  if [ ! -f "$prefix/.made-by-wine" ] || [ "$(cat "$prefix/.made-by-wine")" != "$("$loader" --version)" ]; then
+  if [ ! -f "$prefix/.made-by-wine" ] || [ "$(cat "$prefix/.made-by-wine")" != "$(made_by)" ]; then
     create_prefix
   fi
   # One persistent server for the whole session; a warm start brings up
   # the system processes before the first real program.
   wine_step 30 wineserver -p || { say "wineserver did not start (see $log)"; exit 1; }
   wine_step 120 "$loader" wineboot -r || { say "Wine did not start (see $log)"; exit 1; }
+  settle_prefix
 }
 
 run_in_session() {
@@ -157,21 +222,40 @@ run_in_session() {
   local limit=$1
   shift
   [ -f "$session" ] || { say "no session in $home: start one first"; exit 1; }
+  local BITS=64
   # shellcheck disable=SC1090
   . "$session"
+  use_bits "$BITS"
   export DISPLAY
   [ -z "${SESSION_LOCALE:-}" ] || export LC_ALL="$SESSION_LOCALE"
   local fake=()
-  if [ "${1:-}" = --date ]; then
+  if [ "${1:-}" = --date ] && [ "$bits" = 32 ]; then
+    # The 32-bit Wine reads the clock through a call that the 32-bit
+    # libfaketime misses: the 64-bit one, preloaded into the emulator, answers
+    # the emulated clock instead. (The 32-bit loader says it cannot preload
+    # it, and runs on.)
+    fake=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "FAKETIME=@$2" "LD_PRELOAD=$libfaketime")
+    shift 2
+  elif [ "${1:-}" = --date ]; then
     fake=(env NO_FAKE_STAT=1 faketime --exclude-monotonic "$2")
     shift 2
   fi
   [ "${1:-}" = wine ] && set -- "$loader" "${@:2}"
-  exec timeout -k 5 "$limit" "${fake[@]}" "$@"
+  exec timeout -k 5 "$limit" "${fake[@]}" "${inside[@]}" "$@"
 }
 
 case $action in
-  start) start_session "$([ "${1:-}" = --display ] && echo yes || echo no)" ;;
+  start)
+    display=no bits=64
+    for option in "$@"; do
+      case $option in
+        --display) display=yes ;;
+        --32) bits=32 ;;
+        *) usage ;;
+      esac
+    done
+    start_session "$display" "$bits"
+    ;;
   run) run_in_session "$@" ;;
   stop) stop_session ;;
   *) usage ;;

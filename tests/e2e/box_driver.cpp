@@ -18,7 +18,9 @@
 //                    no, cancel); after the list the default answer
 //   --default-answer NAME  the button to click where the list gives none and
 //                    the box has it; otherwise OK where there is one, else Yes
-//   --step-timeout MS  longest wait for the next box or the end (10000)
+//   --step-timeout MS  longest wait for the next box or the end (10000); a
+//                    box's window may take half of it, at least 5000, to
+//                    answer a message
 //   --max-boxes N    more boxes than this is an error (50)
 //   --screenshots DIR  save each box as DIR\box-N.bmp
 //   --follow-children  also answer the boxes of the processes the program
@@ -168,10 +170,10 @@ void Fail(const std::string& message) { Emit("{\"event\":\"error\",\"message\":"
 // The text of a window of another process, through a sent WM_GETTEXT.
 bool WindowText(HWND window, std::wstring& text) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return false;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, MessageTimeout, &length)) return false;
   std::vector<wchar_t> buffer(length + 2);
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), (LPARAM)buffer.data(), SMTO_ABORTIFHUNG, 5000, &copied))
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), (LPARAM)buffer.data(), SMTO_ABORTIFHUNG, MessageTimeout, &copied))
     return false;
   text.assign(buffer.data(), copied);
   return true;
@@ -282,8 +284,11 @@ bool RunBoxCommand(const BoxCommand& command, const Options& options) {
 bool HandleBox(HWND box, unsigned index, DWORD elapsed, HWND ownWindow, const Options& options,
                const std::string& fields) {
   // The box's thread has finished setting it up once it answers a message.
+  // Not aborted as hung: a thread that has not yet asked for a message for
+  // some seconds counts as hung, as a slow (emulated) one does while it sets
+  // up its first window.
   DWORD_PTR ignored;
-  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, MessageTimeout, &ignored);
 
   std::wstring caption, text;
   WindowText(box, caption);
@@ -571,6 +576,7 @@ int wmain(int argc, wchar_t** argv) {
         stderr);
     return 1;
   }
+  if (options.stepTimeout / 2 > MessageTimeout) MessageTimeout = options.stepTimeout / 2;
 
   HWND ownWindow = options.ownerWindow ? CreateOwnerWindow() : nullptr;
   std::wstring parameters =

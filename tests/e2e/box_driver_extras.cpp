@@ -89,12 +89,14 @@ const IconKind IconKinds[] = {
 
 }  // namespace
 
+DWORD MessageTimeout = 5000;
+
 // Which system icon the box shows: the one whose opaque pixels the icon
 // control's screen area matches; "none" when the control holds no icon.
 std::string ClassifyIcon(HWND iconControl) {
   if (!iconControl) return "none";
   DWORD_PTR icon = 0;
-  if (!SendMessageTimeoutW(iconControl, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon)) return "unknown";
+  if (!SendMessageTimeoutW(iconControl, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, MessageTimeout, &icon)) return "unknown";
   if (icon == 0 || !IsWindowVisible(iconControl)) return "none";
   RECT rect;
   GetWindowRect(iconControl, &rect);

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The longest wait, in ms, for another process's window to answer a message:
+// 5000, or half the step timeout when that is longer (a slow, emulated
+// system).
+extern DWORD MessageTimeout;
+
 // The pixels of a screen rectangle, as 32-bit BGRX rows from the top.
 struct Picture {
   int width = 0, height = 0;

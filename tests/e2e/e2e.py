@@ -591,14 +591,20 @@ CASES = {**{"viewer." + name: case for name, case in VIEWER_CASES.items()},
          **{"driver." + name: case for name, case in DRIVER_CASES.items()}}
 
 
-def run(case, args):
-    args.session = Session(args.build)
+def prepare(args, session):
+    """The arguments every viewer case reads: the session, the viewer and its
+    year, texts and day, and the formatting of "{year}" and the like."""
+    args.session = session
     args.viewer = args.programs["viewer"]
     args.year = int(args.programs["year"])
     args.texts = args.programs["texts"]
     args.today = "%d-03-05 12:00:00" % args.year
     args.format = lambda text: text.replace("{year}", str(args.year)).replace("{yy}", "%02d" % (args.year % 100)) \
         .replace("{next}", str(args.year + 1))
+
+
+def run(case, args):
+    prepare(args, Session(args.build))
     case(args)
 
 

@@ -153,6 +153,20 @@ def only_the_reminders_left(session, reminders):
         check(f.read() == reminders, "DIAR.TXT was changed")
 
 
+def unpacked(session, programs):
+    """The package unpacked into PACKAGE_FOLDER: its Product."""
+    product = Product(session, programs, PACKAGE_FOLDER)
+    with zipfile.ZipFile(programs["package"]) as archive:
+        product.unpack({name: archive.read(name) for name in archive.namelist()})
+    return product
+
+
+def removed(product):
+    """The removal through the system's uninstaller, as the Control Panel
+    does it, and then a restart: nothing of the product is left."""
+    product.check_removed(product.remove(folder="C:\\windows", system=True))
+
+
 def whole_course(args):
     session = Session(args.build, os.path.join(args.build, "package_e2e"))
     with one_run_at_a_time(session.folder):
@@ -169,7 +183,7 @@ def whole_course(args):
             print("== the manual's reminders")
             reminders = viewer_shows_the_manuals_reminders(session, args, product.viewer)
             print("== removing through the system's uninstaller, and restarting")
-            product.check_removed(product.remove(folder="C:\\windows", system=True))
+            removed(product)
             only_the_reminders_left(session, reminders)
         finally:
             session.stop()

@@ -73,13 +73,16 @@ def edition(programs, year):
 
 class Session:
     """A Wine session in `folder` (the build folder when not given); the
-    programs of the tests are those of `build`."""
+    programs of the tests are those of `build`. A session of 32 `bits` is
+    32-bit Wine, emulated: every step may take `pace` times as long."""
 
-    def __init__(self, build, folder=None, locale=None):
+    def __init__(self, build, folder=None, locale=None, bits=64):
         self.build = os.path.abspath(build)
         self.folder = os.path.abspath(folder or build)
         self.locale = locale  # the Unix locale Wine takes its code page from; Czech when not given
         self.prefix = os.path.join(self.folder, "wine", "prefix")
+        self.bits = bits
+        self.pace = 8 if bits == 32 else 1
 
     def start(self, copy_of=None):
         """Starts the session on a new prefix: a copy of the prefix `copy_of`,
@@ -90,18 +93,20 @@ class Session:
         if copy_of:
             subprocess.run(["cp", "-a", copy_of, self.prefix], check=True)
         environment = dict(os.environ, RANOSLOV_WINE_LOCALE=self.locale) if self.locale else None
-        subprocess.run([WINE_ENV, "start", self.folder], check=True, timeout=300, stdin=subprocess.DEVNULL,
-                       env=environment)
+        bits = ["--32"] if self.bits == 32 else []
+        subprocess.run([WINE_ENV, "start", self.folder, *bits], check=True, timeout=300 * self.pace,
+                       stdin=subprocess.DEVNULL, env=environment)
 
     def stop(self):
         if os.path.exists(os.path.join(self.folder, "wine", "session")):
-            subprocess.run([WINE_ENV, "stop", self.folder], timeout=120, stdin=subprocess.DEVNULL)
+            subprocess.run([WINE_ENV, "stop", self.folder], timeout=120 * self.pace, stdin=subprocess.DEVNULL)
 
     def run(self, limit, *command, date=None):
         """Runs a command in the session ("wine" first for a Windows program),
         on the faked clock `date` if given; its exit code and output. The
         output goes to a file: a Wine process started here may hold a pipe
         open after the command ended."""
+        limit *= self.pace
         dated = ["--date", date] if date else []
         with tempfile.TemporaryFile() as out:
             code = subprocess.run([WINE_ENV, "run", self.folder, str(limit), *dated, *command], stdout=out,
@@ -116,7 +121,9 @@ class Session:
     def drive(self, program, parameters="", answers=(), folder=None, options=(), date=None, limit=60):
         """The box driver on `program` (a Windows or a host path) in `folder`,
         answering with `answers`; its records, printed, and its exit code."""
-        command = [os.path.join(self.build, "e2e", "box_driver.exe"), *options]
+        # The driver's wait for each box grows with the pace; an option given wins.
+        pace = ["--step-timeout", str(10000 * self.pace)] if self.pace > 1 else []
+        command = [os.path.join(self.build, "e2e", "box_driver.exe"), *pace, *options]
         if answers:
             command += ["--answers", ",".join(answers)]
         if folder:
