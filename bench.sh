@@ -101,9 +101,11 @@ if why=$(tools/wine32_namespace.sh --check); then
   build32="$root/build/win32"
   trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"; tools/wine_env.sh stop "$build32"' EXIT
   tools/wine_env.sh start "$build32" --32
-  first_box "$release_viewer" "$build32" >/dev/null
+  # The 32-bit loader's complaint about the preloaded 64-bit libfaketime, once
+  # a process, goes to a log.
+  first_box "$release_viewer" "$build32" >/dev/null 2>>"$work/wine32.log"
   times=()
-  for _ in $(seq "$runs32"); do times+=("$(first_box "$release_viewer" "$build32")"); done
+  for _ in $(seq "$runs32"); do times+=("$(first_box "$release_viewer" "$build32" 2>>"$work/wine32.log")"); done
   printf '  %-34s median %5s   runs: %s\n' "${release_viewer#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
   tools/wine_env.sh stop "$build32"
   trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"' EXIT
