@@ -6,23 +6,26 @@
 #    and of the distribution package;
 #  - under Wine, the time from process start to the first box, for the
 #    64-bit viewer and for a program that only shows one box: the median of
-#    a few runs each;
+#    a few runs each; and beside it the same for the release viewer under
+#    32-bit Wine, emulated by qemu (tools/wine32_namespace.sh), to show what
+#    the emulation costs;
 #  - under Wine, the viewer's whole run (its boxes answered at once) on a
 #    50 MB DIAR.TXT of lines that never apply, against a program that only
 #    reads the same file in 64 KiB blocks: medians and their ratio (goal: at
 #    most 2);
 #  - the viewer's peak memory with a DIAR.TXT of one 20 MB line, against the
 #    same with a short line, and the growth against the line's size.
-# Usage: ./bench.sh [RUNS]   (default 7)
+# Usage: ./bench.sh [RUNS [RUNS32]]   (default 7, and 3 runs under emulation)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 runs=${1:-7}
+runs32=${2:-3}
 
 for preset in win32 win64; do
   [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
 done
-cmake --build --preset win32 -j "$(nproc)" --target default_edition package_zip >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target default_edition package_zip box_driver >/dev/null
 cmake --build --preset win64 -j "$(nproc)" --target default_edition box_driver one_box read_blocks >/dev/null
 
 # What a build says of itself: the value of KEY in its programs.txt.
@@ -68,11 +71,13 @@ mkdir -p "$work"
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# Milliseconds from the start of the process to its first box, once. The
-# output goes to a file: a Wine process started on the way may keep a pipe.
+# Milliseconds from the start of the process to its first box, once, in the
+# session of the build folder $2 (default: the 64-bit one). The output goes
+# to a file: a Wine process started on the way may keep a pipe.
 first_box() {
-  tools/wine_env.sh run "$build" 60 --date '2007-03-05 12:00:00' wine "$build/e2e/box_driver.exe" \
-    --cwd "$(windows_path "$work")" "$(windows_path "$1")" >"$work/boxes.jsonl"
+  local session=${2:-$build}
+  tools/wine_env.sh run "$session" 900 --date '2007-03-05 12:00:00' wine "$session/e2e/box_driver.exe" \
+    --step-timeout 120000 --cwd "$(windows_path "$work")" "$(windows_path "$1")" >"$work/boxes.jsonl"
   python3 -c 'import json, sys
 times = [json.loads(line)["elapsed_ms"] for line in open(sys.argv[1]) if "\"event\":\"box\"" in line]
 print(times[0] if times else "none")' "$work/boxes.jsonl"
@@ -88,6 +93,25 @@ for program in "$wine_viewer" "$build/e2e/one_box.exe"; do
   for _ in $(seq "$runs"); do times+=("$(first_box "$program")"); done
   printf '  %-34s median %5s   runs: %s\n' "${program#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
 done
+
+echo
+echo "The same for the release viewer under 32-bit Wine, emulated by qemu (ms, $runs32 runs after one"
+echo "warm-up): what the emulation costs, not a goal"
+if why=$(tools/wine32_namespace.sh --check); then
+  build32="$root/build/win32"
+  trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"; tools/wine_env.sh stop "$build32"' EXIT
+  tools/wine_env.sh start "$build32" --32
+  # The 32-bit loader's complaint about the preloaded 64-bit libfaketime, once
+  # a process, goes to a log.
+  first_box "$release_viewer" "$build32" >/dev/null 2>>"$work/wine32.log"
+  times=()
+  for _ in $(seq "$runs32"); do times+=("$(first_box "$release_viewer" "$build32" 2>>"$work/wine32.log")"); done
+  printf '  %-34s median %5s   runs: %s\n' "${release_viewer#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
+  tools/wine_env.sh stop "$build32"
+  trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"' EXIT
+else
+  echo "  not measured: $why"
+fi
 
 # The driver on a program in a folder; its records go to $work/records.jsonl.
 drive() {

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Runs the viewer under Wine with the given parameters, e.g. ./run.sh 24.12.2007
 #
+#   ./run.sh [--32] PARAMETERS...
+#
 # Every edition built lies in one folder, as an installation holds them, so
 # that they hand over to each other. Without a date the viewer of today's
 # year runs where that edition is built (otherwise the default edition's);
 # with a date the default edition's, which hands a date of another year over
 # to that year's viewer.
 #
-# Builds the 64-bit programs first when needed (this machine runs no 32-bit
-# code). With a usable $DISPLAY the boxes appear there for you to click.
+# Builds the 64-bit programs first when needed; with --32 the release
+# programs (build/win32) instead, run by 32-bit Wine under qemu's emulator in
+# a private namespace (tools/wine32_namespace.sh): slower, a minute or more.
+# With a usable $DISPLAY the boxes appear there for you to click.
 # Without one they appear on a private Xvfb: each box's caption and text is
 # printed, a screenshot of it saved as PNG, and the box answered (OK, or No
 # to a question), so that the run ends by itself.
@@ -19,7 +23,13 @@ set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")"
 root=$PWD
-build="$root/build/win64"
+preset=win64 bits=() step=() limit=120
+if [ "${1:-}" = --32 ]; then
+  shift
+  # A box under emulation may take far longer than the driver's usual wait.
+  preset=win32 bits=(--32) step=(--step-timeout 120000) limit=900
+fi
+build="$root/build/$preset"
 shots="$build/run"
 
 # Installs the tools only when something is missing.
@@ -28,9 +38,17 @@ for tool in cmake python3 x86_64-w64-mingw32-g++ Xvfb faketime xwd convert; do
 done
 [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || tools/install_packages.sh
 locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' || tools/install_packages.sh
+if [ "$preset" = win32 ]; then
+  command -v i686-w64-mingw32-g++ >/dev/null || tools/install_packages.sh
+  tools/wine32_namespace.sh --check >/dev/null || tools/install_packages.sh
+  if ! why=$(tools/wine32_namespace.sh --check); then
+    echo "run.sh: 32-bit Wine cannot run here: $why" >&2
+    exit 1
+  fi
+fi
 
-[ -f "$build/CMakeCache.txt" ] || cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$(nproc)" >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
 
 # The parameters as one command line: a word with blanks in double quotes.
 parameters=""
@@ -60,16 +78,16 @@ fi
 trap '"$root/tools/wine_env.sh" stop "$build"' EXIT
 trap 'exit 130' INT TERM
 if [ -n "${DISPLAY:-}" ] && timeout 5 xwd -root -silent >/dev/null 2>&1; then
-  tools/wine_env.sh start "$build" --display
+  tools/wine_env.sh start "$build" --display "${bits[@]}"
   cd "$caller"
   "$root/tools/wine_env.sh" run "$build" 3600 wine "$viewer" "$@"
   exit
 fi
 
-tools/wine_env.sh start "$build"
+tools/wine_env.sh start "$build" "${bits[@]}"
 rm -rf "$shots"
 mkdir -p "$shots"
-tools/wine_env.sh run "$build" 120 wine "$build/e2e/box_driver.exe" --cwd "$(windows_path "$caller")" \
+tools/wine_env.sh run "$build" "$limit" wine "$build/e2e/box_driver.exe" "${step[@]}" --cwd "$(windows_path "$caller")" \
   --follow-children --default-answer no --screenshots "$(windows_path "$shots")" "$(windows_path "$viewer")" "$parameters" \
   >"$shots/boxes.jsonl" || status=$?
 
