@@ -152,7 +152,10 @@ class Session:
         export = os.path.join(self.folder, "export.reg")
         if os.path.exists(export):
             os.remove(export)
-        if self.wine("reg", "export", key, windows_path(export), "/y") != 0:
+        # A missing key fails every time; a loaded machine's Wine now and
+        # then fails once.
+        if self.wine("reg", "export", key, windows_path(export), "/y") != 0 and \
+                self.wine("reg", "export", key, windows_path(export), "/y") != 0:
             return None
         with open(export, "rb") as f:
             text = f.read().decode("utf-16").replace("\\\r\n  ", "").replace("\\\n  ", "")
