@@ -1,6 +1,19 @@
 # The viewer: its logic, the same on every platform, and on Windows the
 # program RS<n>.EXE in the edition's folder of the build.
 
+# The viewer's logic, without the texts of a year.
+set(VIEWER_CORE_SOURCES
+  common/command_line.cpp
+  common/encoding.cpp
+  common/line_reader.cpp
+  common/text.cpp
+  viewer/date_phrase.cpp
+  viewer/other_years.cpp
+  viewer/reminders.cpp
+  viewer/run_state.cpp
+  viewer/viewer.cpp
+  viewer/watchwords.cpp)
+
 # add_viewer_edition(<year>): the targets viewer_core<suffix> and, on
 # Windows, viewer<suffix> for the edition of that year (names as given by
 # ranoslov_edition_names); sets RANOSLOV_<year>_WATCHWORD_TABLE, the
@@ -18,16 +31,7 @@ function(add_viewer_edition year)
   set(RANOSLOV_${year}_WATCHWORD_TABLE "${table}" PARENT_SCOPE)
 
   add_library(viewer_core${RANOSLOV_SUFFIX} STATIC
-    common/command_line.cpp
-    common/encoding.cpp
-    common/line_reader.cpp
-    common/text.cpp
-    viewer/date_phrase.cpp
-    viewer/other_years.cpp
-    viewer/reminders.cpp
-    viewer/run_state.cpp
-    viewer/viewer.cpp
-    viewer/watchwords.cpp
+    ${VIEWER_CORE_SOURCES}
     "${table}")
   target_compile_definitions(viewer_core${RANOSLOV_SUFFIX} PUBLIC
     VIEWER_YEAR=${year}

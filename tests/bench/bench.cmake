@@ -3,16 +3,7 @@
 # those of the code itself. Run by tests/bench/reminder_bench.sh.
 add_executable(reminder_bench
   tests/bench/reminder_bench.cpp
-  common/command_line.cpp
-  common/encoding.cpp
-  common/line_reader.cpp
-  common/text.cpp
-  viewer/date_phrase.cpp
-  viewer/other_years.cpp
-  viewer/reminders.cpp
-  viewer/run_state.cpp
-  viewer/viewer.cpp
-  viewer/watchwords.cpp
+  ${VIEWER_CORE_SOURCES}
   "${RANOSLOV_${RANOSLOV_YEAR}_WATCHWORD_TABLE}")
 target_compile_definitions(reminder_bench PRIVATE
   VIEWER_YEAR=${RANOSLOV_YEAR}
