@@ -237,6 +237,14 @@ run_in_session() {
     fake=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "FAKETIME=@$2" "LD_PRELOAD=$libfaketime")
     shift 2
   elif [ "${1:-}" = --date ]; then
+    # The faketime wrapper names its semaphore and shared memory after its
+    # process id and leaves them behind when it is killed; a later wrapper
+    # that gets the same id then refuses to start. Those of ended processes
+    # go first.
+    local stale
+    for stale in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
+      [ -e "$stale" ] && [ ! -d "/proc/${stale##*_}" ] && rm -f "$stale" || true
+    done
     fake=(env NO_FAKE_STAT=1 faketime --exclude-monotonic "$2")
     shift 2
   fi
