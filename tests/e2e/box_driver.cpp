@@ -41,6 +41,22 @@
 //                    box's process to each box record, in bytes (and to the
 //                    "exit" record where the system still knows them)
 //
+// Processes of the system's own that a program may start without asking for
+// them (Wine starts its shell, explorer.exe, for the first window of a
+// desktop that has none; its console host and menu builder likewise) are
+// reported with "system": true, and neither waited for nor searched for
+// boxes. The driver connects to the desktop before it starts the program, so
+// that a shell started for it is the driver's child, not the program's.
+//
+// box_driver --hold-desktop [--end-shell]
+//   Holds the desktop for a whole Wine session: gets the desktop window (Wine
+//   starts its shell for it when there is none), reports {"event":"desktop"}
+//   with the shell's "shell_pid" and image ("shell_utf8"), and then waits
+//   until it is killed, so that the desktop and its shell outlive every
+//   program of the session. With --end-shell it first ends the shell and
+//   reports "shell_ended": for a session whose shell cannot last (see
+//   tools/wine_env.sh).
+//
 // The "start" record names the system's code page for programs that are not
 // Unicode ("code_page"), which follows Wine's locale.
 //
@@ -49,6 +65,8 @@
 #include <windows.h>
 // winternl.h needs windows.h first.
 #include <winternl.h>
+// tlhelp32.h needs windows.h first.
+#include <tlhelp32.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -173,7 +191,8 @@ bool WindowText(HWND window, std::wstring& text) {
   if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, MessageTimeout, &length)) return false;
   std::vector<wchar_t> buffer(length + 2);
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), (LPARAM)buffer.data(), SMTO_ABORTIFHUNG, MessageTimeout, &copied))
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), (LPARAM)buffer.data(), SMTO_ABORTIFHUNG, MessageTimeout,
+                           &copied))
     return false;
   text.assign(buffer.data(), copied);
   return true;
@@ -352,6 +371,7 @@ struct Process {
   DWORD exitCode;
   DWORD endedAt;   // milliseconds since the start
   bool announced;  // reported as a "process" (the program needs no report)
+  bool system;     // one of the system's own, not waited for
 };
 
 std::wstring ImageName(HANDLE process) {
@@ -361,6 +381,28 @@ std::wstring ImageName(HANDLE process) {
   std::wstring name(path, size);
   size_t slash = name.find_last_of(L"\\/");
   return slash == std::wstring::npos ? name : name.substr(slash + 1);
+}
+
+// Whether a process is one of the system's own that Wine starts on a
+// program's behalf: its image is one of these in the Windows or the system
+// folder.
+bool IsSystemProcess(HANDLE process) {
+  static const wchar_t* const Names[] = {L"explorer.exe", L"conhost.exe", L"winemenubuilder.exe"};
+  wchar_t path[MAX_PATH * 2];
+  DWORD size = MAX_PATH * 2;
+  if (!QueryFullProcessImageNameW(process, 0, path, &size)) return false;
+  std::wstring image(path, size);
+  size_t slash = image.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return false;
+  std::wstring folder = image.substr(0, slash), name = image.substr(slash + 1);
+  wchar_t windows[MAX_PATH], system[MAX_PATH];
+  UINT windowsLength = GetWindowsDirectoryW(windows, MAX_PATH), systemLength = GetSystemDirectoryW(system, MAX_PATH);
+  bool inSystemFolders = (windowsLength && _wcsicmp(folder.c_str(), windows) == 0) ||
+                         (systemLength && _wcsicmp(folder.c_str(), system) == 0);
+  if (!inSystemFolders) return false;
+  for (const wchar_t* known : Names)
+    if (_wcsicmp(name.c_str(), known) == 0) return true;
+  return false;
 }
 
 DWORD ParentId(HANDLE process) {
@@ -373,7 +415,7 @@ class ProcessTree {
  public:
   ProcessTree(const PROCESS_INFORMATION& started, HANDLE job, DWORD startTick) : job_(job), start_(startTick) {
     processes_.push_back(
-        Process{started.dwProcessId, started.hProcess, ImageName(started.hProcess), false, 0, 0, true});
+        Process{started.dwProcessId, started.hProcess, ImageName(started.hProcess), false, 0, 0, true, false});
   }
 
   const Process& Program() const { return processes_[0]; }
@@ -381,16 +423,9 @@ class ProcessTree {
   // Takes in the job's new processes and notes the ends; reports both for
   // the processes other than the started program.
   void Update() {
-    if (job_) {
-      struct {
-        JOBOBJECT_BASIC_PROCESS_ID_LIST list;
-        ULONG_PTR more[1023];
-      } ids = {};
-      ids.list.NumberOfAssignedProcesses = 1024;
-      if (QueryInformationJobObject(job_, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) {
-        for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) Add((DWORD)ids.list.ProcessIdList[i]);
-      }
-    }
+    std::vector<DWORD> ids;
+    if (job_ && JobProcessIds(ids))
+      for (DWORD id : ids) Add(id);
     for (size_t i = 0; i < processes_.size(); ++i) {
       Process& process = processes_[i];
       // A process just created may not know its image yet: it is reported
@@ -411,22 +446,27 @@ class ProcessTree {
     }
   }
 
-  // Whether every process has ended: the started program, and with a job
-  // every process in it, also those gone before they were seen.
+  // Whether every process has ended but the system's own: the started
+  // program, and with a job every process in it, also one started since the
+  // last Update().
   bool AllEnded() const {
     for (const Process& process : processes_)
-      if (!process.ended) return false;
+      if (!process.ended && !process.system) return false;
     if (!job_) return true;
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
-    if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr))
-      return true;
-    return accounting.ActiveProcesses == 0;
+    std::vector<DWORD> ids;
+    if (!JobProcessIds(ids)) return true;
+    for (DWORD id : ids) {
+      const Process* process = Find(id);
+      if (!process || !process->system) return false;
+    }
+    return true;
   }
 
+  // The processes whose windows count: those running, not the system's own.
   std::vector<DWORD> LiveIds() const {
     std::vector<DWORD> ids;
     for (const Process& process : processes_)
-      if (!process.ended) ids.push_back(process.id);
+      if (!process.ended && !process.system) ids.push_back(process.id);
     return ids;
   }
 
@@ -443,19 +483,33 @@ class ProcessTree {
   }
 
  private:
+  // The processes now in the job.
+  bool JobProcessIds(std::vector<DWORD>& ids) const {
+    struct {
+      JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+      ULONG_PTR more[1023];
+    } listed = {};
+    listed.list.NumberOfAssignedProcesses = 1024;
+    if (!QueryInformationJobObject(job_, JobObjectBasicProcessIdList, &listed, sizeof listed, nullptr)) return false;
+    for (DWORD i = 0; i < listed.list.NumberOfProcessIdsInList; ++i) ids.push_back((DWORD)listed.list.ProcessIdList[i]);
+    return true;
+  }
+
   void Add(DWORD id) {
     for (const Process& process : processes_)
       if (process.id == id) return;
     HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, id);
     if (!handle) return;  // gone already
-    processes_.push_back(Process{id, handle, L"", false, 0, 0, false});
+    processes_.push_back(Process{id, handle, L"", false, 0, 0, false, false});
   }
 
   void Announce(Process& process) {
     process.announced = true;
+    process.system = IsSystemProcess(process.handle);
     Emit("{\"event\":\"process\",\"pid\":" + std::to_string(process.id) +
          ",\"parent_pid\":" + std::to_string(ParentId(process.handle)) + "," + TextFields("image", process.image) +
-         ",\"elapsed_ms\":" + std::to_string(GetTickCount() - start_) + "}");
+         (process.system ? ",\"system\":true" : "") + ",\"elapsed_ms\":" + std::to_string(GetTickCount() - start_) +
+         "}");
   }
 
   HANDLE job_;
@@ -564,19 +618,60 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
   return true;
 }
 
+// Ends every shell process (explorer.exe of the system's own) and waits for
+// their ends; how many there were, or -1 when one did not end.
+int EndShells() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, L"explorer.exe") != 0) continue;
+    HANDLE shell = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+    if (!shell) continue;
+    if (IsSystemProcess(shell)) {
+      TerminateProcess(shell, 0);
+      count = WaitForSingleObject(shell, 60000) == WAIT_OBJECT_0 && count >= 0 ? count + 1 : -1;
+    }
+    CloseHandle(shell);
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+// --hold-desktop: see the head of the file.
+int HoldDesktop(bool endShell) {
+  HWND desktop = GetDesktopWindow();
+  DWORD shellId = 0;
+  GetWindowThreadProcessId(desktop, &shellId);
+  HANDLE shell = shellId ? OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, shellId) : nullptr;
+  Emit("{\"event\":\"desktop\",\"shell_pid\":" + std::to_string(shellId) + "," +
+       TextFields("shell", shell ? ImageName(shell) : L"") + "}");
+  if (endShell) Emit("{\"event\":\"shell_ended\",\"count\":" + std::to_string(EndShells()) + "}");
+  for (;;) Sleep(INFINITE);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  bool holding = argc >= 2 && wcscmp(argv[1], L"--hold-desktop") == 0;
+  bool endShell = argc == 3 && wcscmp(argv[2], L"--end-shell") == 0;
+  if (holding && (argc == 2 || endShell)) return HoldDesktop(endShell);
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
+  if (holding || !ParseOptions(argc, argv, options)) {
     fputs(
         "usage: box_driver [--cwd DIR] [--unquoted] [--owner-window] [--answers ok,yes,no] [--default-answer NAME]\n"
         "                  [--step-timeout MS] [--max-boxes N] [--screenshots DIR] [--follow-children]\n"
-        "                  [--at-box N COMMAND]... [--memory] PROGRAM [PARAMETERS]\n",
+        "                  [--at-box N COMMAND]... [--memory] PROGRAM [PARAMETERS]\n"
+        "       box_driver --hold-desktop [--end-shell]\n",
         stderr);
     return 1;
   }
   if (options.stepTimeout / 2 > MessageTimeout) MessageTimeout = options.stepTimeout / 2;
+  // On the desktop first: a shell that Wine starts for it is the driver's
+  // child, outside the program's job.
+  GetDesktopWindow();
 
   HWND ownWindow = options.ownerWindow ? CreateOwnerWindow() : nullptr;
   std::wstring parameters =
@@ -614,7 +709,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   HWND shell = FindWindowW(L"Progman", nullptr);
   Emit("{\"event\":\"start\"," + TextFields("command_line", commandLine) + ",\"owner_window\":" + Handle(ownWindow) +
-       ",\"progman\":" + Handle(shell) + ",\"code_page\":" + std::to_string(GetACP()) + (job ? ",\"pid\":" + std::to_string(process.dwProcessId) : "") + "}");
+       ",\"progman\":" + Handle(shell) + ",\"code_page\":" + std::to_string(GetACP()) +
+       (job ? ",\"pid\":" + std::to_string(process.dwProcessId) : "") + "}");
 
   ProcessTree tree(process, job, started);
   std::vector<HWND> reported;  // boxes and other windows already reported

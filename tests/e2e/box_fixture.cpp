@@ -7,6 +7,8 @@
 //                   "relay" starts itself with "late" and ends at once;
 //                   "late" waits until the other two have ended, shows one
 //                   box and ends with exit code 3
+//   shell           starts the system's file explorer (explorer.exe of the
+//                   Windows folder), which stays open, shows one box and ends
 #include <windows.h>
 
 #include <string.h>
@@ -60,6 +62,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     Sleep(1500);
     MessageBoxA(nullptr, "Potomek", "Potomek", MB_OK | MB_ICONINFORMATION);
     return 3;
+  }
+  if (strcmp(commandLine, "shell") == 0) {
+    char explorer[MAX_PATH + 16];
+    UINT length = GetWindowsDirectoryA(explorer, MAX_PATH);
+    if (!length || length >= MAX_PATH) return 1;
+    lstrcatA(explorer, "\\explorer.exe");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(explorer, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 1;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    MessageBoxA(nullptr, "Průzkumník", "Průzkumník", MB_OK);
+    return 0;
   }
   if (strcmp(commandLine, "hang") == 0) {
     Sleep(60000);

@@ -4,7 +4,8 @@
     e2e.py --build DIR list         names of the cases ("viewer.X", "driver.X")
     e2e.py --build DIR run CASE     runs one case
 
-Needs a Wine session in DIR (tools/wine_env.sh start DIR). Every case runs on
+Needs a Wine session in DIR (tools/wine_env.sh start DIR --driver
+DIR/e2e/box_driver.exe). Every case runs on
 5 March of the viewer's year. Captions and texts are compared as
 Windows-1250 bytes, the day's texts taken from the text source.
 """
@@ -579,11 +580,24 @@ def driver_follows_children(args):
     check(end["all_ended_ms"] >= ends[0]["elapsed_ms"], "the driver ended before the late process")
 
 
+def driver_does_not_wait_for_the_shell(args):
+    """The fixture starts the system's explorer.exe, which stays open, and
+    ends after its box: the driver reports explorer.exe as the system's own
+    and ends with the fixture, reporting none of its windows."""
+    records, code = fixture(args, "shell", options=["--follow-children"])
+    check_boxes(records, code, [Box("Průzkumník", "Průzkumník", process="box_fixture.exe")])
+    shells = [r for r in records if r["event"] == "process" and r["image_utf8"].lower() == "explorer.exe"]
+    check(len(shells) == 1 and shells[0].get("system") is True, "the shell's process records: %s" % shells)
+    check(not [r for r in records if r["event"] == "process_exit" and r["pid"] == shells[0]["pid"]],
+          "the shell ended before the driver: it did not stay open, so the case shows nothing")
+
+
 DRIVER_CASES = {
     "reads_boxes": driver_reads_boxes,
     "reports_other_windows": driver_reports_other_windows,
     "stops_a_hang": driver_stops_a_hang,
     "follows_children": driver_follows_children,
+    "does_not_wait_for_the_shell": driver_does_not_wait_for_the_shell,
 }
 
 CASES = {**{"viewer." + name: case for name, case in VIEWER_CASES.items()},
