@@ -78,13 +78,13 @@ fi
 trap '"$root/tools/wine_env.sh" stop "$build"' EXIT
 trap 'exit 130' INT TERM
 if [ -n "${DISPLAY:-}" ] && timeout 5 xwd -root -silent >/dev/null 2>&1; then
-  tools/wine_env.sh start "$build" --display "${bits[@]}"
+  tools/wine_env.sh start "$build" --driver "$build/e2e/box_driver.exe" --display "${bits[@]}"
   cd "$caller"
   "$root/tools/wine_env.sh" run "$build" 3600 wine "$viewer" "$@"
   exit
 fi
 
-tools/wine_env.sh start "$build" "${bits[@]}"
+tools/wine_env.sh start "$build" --driver "$build/e2e/box_driver.exe" "${bits[@]}"
 rm -rf "$shots"
 mkdir -p "$shots"
 tools/wine_env.sh run "$build" "$limit" wine "$build/e2e/box_driver.exe" "${step[@]}" --cwd "$(windows_path "$caller")" \

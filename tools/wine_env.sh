@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The one place that sets up Wine for the end-to-end tests, run.sh and bench.sh.
 #
-#   tools/wine_env.sh start BUILD_DIR [--display] [--32]
+#   tools/wine_env.sh start BUILD_DIR --driver BOX_DRIVER [--display] [--32]
 #       Starts a session: an X display (a private Xvfb, or with --display the
-#       $DISPLAY given, when it is usable), a persistent wineserver and a Wine
-#       prefix in BUILD_DIR/wine/prefix, created when missing. One session a
-#       folder: a start waits while another one runs, and stops one whose
-#       starter (the calling process, e.g. ctest) has gone. With --32 the
-#       session is 32-bit Wine with a 32-bit prefix, emulated in the namespace
-#       of tools/wine32_namespace.sh (check first that it works here).
+#       $DISPLAY given, when it is usable), a persistent wineserver, a Wine
+#       prefix in BUILD_DIR/wine/prefix, created when missing, and the desktop
+#       held for the whole session by BOX_DRIVER (the test tool that drives
+#       message boxes, of the session's bitness; see hold_desktop). One
+#       session a folder: a start waits while another one runs, and stops one
+#       whose starter (the calling process, e.g. ctest) has gone. With --32
+#       the session is 32-bit Wine with a 32-bit prefix, emulated in the
+#       namespace of tools/wine32_namespace.sh (check first that it works
+#       here).
 #   tools/wine_env.sh run BUILD_DIR SECONDS [--date 'YYYY-MM-DD hh:mm:ss'] COMMAND...
 #       Runs COMMAND in the session, killed after SECONDS. A first word "wine"
 #       stands for the Wine loader; --date fakes the clock (libfaketime).
@@ -26,7 +29,7 @@ tools=$(cd "$(dirname "$0")" && pwd)
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 usage() {
-  sed -n '3,20p' "$0" >&2
+  sed -n '3,19p' "$0" >&2
   exit 64
 }
 
@@ -70,6 +73,8 @@ use_bits 64
 export LC_ALL="${RANOSLOV_WINE_LOCALE:-cs_CZ.UTF-8}"
 
 say() { echo "wine_env: $*" >&2; }
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Whether PID is alive and runs the program NAME (guards against reused PIDs).
 runs() {
@@ -130,39 +135,54 @@ manage_windows() {
   wine_step 60 "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 }
 
-# Makes the prefix. A 64-bit one is finished here; a 32-bit one gets its
-# settings in the session's server once that has started (settle_prefix):
-# under emulation every start of Wine's system processes takes minutes.
+# Makes the prefix with its settings, before any session runs in it: every
+# process of a session reads them at its start.
 create_prefix() {
   say "creating the Wine prefix $prefix"
   rm -rf "$prefix"
-  if [ "$bits" = 32 ]; then
-    # Under the emulator a Wine process sometimes loses its server; one more
-    # try on a new prefix.
-    if ! wine_step 180 "$loader" wineboot -i; then
-      say "wineboot failed, trying once more (see $log)"
-      wine_step 30 wineserver -k || true
-      wine_step 60 wineserver -w || true
-      rm -rf "$prefix"
-      wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
-    fi
+  if ! wine_step 180 "$loader" wineboot -i; then
+    [ "$bits" = 32 ] || { say "wineboot failed (see $log)"; exit 1; }
+    # Under qemu 7.2 a 32-bit wineboot now and then dies of a signal the
+    # emulator mishandles ("uncaught target signal 11"; once "stack smashing
+    # detected"): qemu's fault, not ours. One more try on a new prefix,
+    # said in the log of the run.
+    say "wineboot crashed under the emulator, trying once more (see $log)"
+    wine_step 30 wineserver -k || true
     wine_step 60 wineserver -w || true
-    return
+    rm -rf "$prefix"
+    wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
   fi
-  wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
-  manage_windows
+  manage_windows || { say "the prefix did not take its settings (see $log)"; exit 1; }
   # The server writes the registry to the prefix when it ends.
   wine_step 60 wineserver -w || true
   grep -q '"Managed"="N"' "$prefix/user.reg" || { say "the prefix lacks its settings (see $log)"; exit 1; }
   made_by >"$prefix/.made-by-wine"
 }
 
-# A new 32-bit prefix's settings, in the running session; then it counts as
-# made.
-settle_prefix() {
-  [ -f "$prefix/.made-by-wine" ] && return
-  manage_windows || { say "the prefix did not take its settings (see $log)"; exit 1; }
-  made_by >"$prefix/.made-by-wine"
+# The desktop, held for the whole session by the driver (--hold-desktop).
+# Without a process that holds it, Wine closes the desktop a second after
+# the last program of a run has ended, and the next program starts Wine's
+# shell (explorer.exe) anew for its first window: often twice (the program
+# and the driver each start one), and as the program's child, which the
+# driver would then wait for. Held, the shell starts once, here.
+# Under the emulator the shell cannot last: its RPC thread raises an
+# exception that qemu 7.2 delivers wrongly, and it dies within seconds
+# ("uncaught target signal 11"). A program that met it alive has taken the
+# shell's cursor-clipping X window, and at its next change of focus unmaps
+# that window, now gone: Xlib ends the program (BadWindow in X_UnmapWindow),
+# between two boxes. So a 32-bit session ends its shell here, before any
+# program runs; the desktop works on without one.
+hold_desktop() {
+  local report="$home/desktop" end_shell=() expected='"event":"desktop"'
+  [ "$bits" = 32 ] && end_shell=(--end-shell) expected='"event":"shell_ended","count":[0-9]'
+  : >"$report"
+  setsid "${inside[@]}" "$loader" "$driver" --hold-desktop "${end_shell[@]}" </dev/null >"$report" 2>>"$log" &
+  for _ in $(seq $((600 * pace))); do
+    grep -q "$expected" "$report" && { cat "$report" >>"$log"; return; }
+    sleep 0.1
+  done
+  say "the desktop did not settle: $(tr '\n' ' ' <"$report") (see $log)"
+  exit 1
 }
 
 # A process as "pid:start time", which a reused pid does not match.
@@ -214,7 +234,7 @@ start_session() {
   # the system processes before the first real program.
   wine_step 30 wineserver -p || { say "wineserver did not start (see $log)"; exit 1; }
   wine_step 120 "$loader" wineboot -r || { say "Wine did not start (see $log)"; exit 1; }
-  settle_prefix
+  hold_desktop
 }
 
 run_in_session() {
@@ -229,23 +249,16 @@ run_in_session() {
   export DISPLAY
   [ -z "${SESSION_LOCALE:-}" ] || export LC_ALL="$SESSION_LOCALE"
   local fake=()
-  if [ "${1:-}" = --date ] && [ "$bits" = 32 ]; then
-    # The 32-bit Wine reads the clock through a call that the 32-bit
-    # libfaketime misses: the 64-bit one, preloaded into the emulator, answers
-    # the emulated clock instead. (The 32-bit loader says it cannot preload
-    # it, and runs on.)
+  if [ "${1:-}" = --date ]; then
+    # libfaketime preloaded, each process starting at the date given; not
+    # the faketime wrapper, whose semaphore and shared memory, named after
+    # its process id, stay behind when the time limit kills it and make a
+    # later wrapper with the same id refuse to start. Under emulation the
+    # 32-bit Wine reads the clock through a call that the 32-bit libfaketime
+    # misses: the 64-bit one, preloaded into the emulator, answers the
+    # emulated clock instead (the 32-bit loader says it cannot preload it,
+    # and runs on).
     fake=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "FAKETIME=@$2" "LD_PRELOAD=$libfaketime")
-    shift 2
-  elif [ "${1:-}" = --date ]; then
-    # The faketime wrapper names its semaphore and shared memory after its
-    # process id and leaves them behind when it is killed; a later wrapper
-    # that gets the same id then refuses to start. Those of ended processes
-    # go first.
-    local stale
-    for stale in /dev/shm/sem.faketime_sem_* /dev/shm/faketime_shm_*; do
-      [ -e "$stale" ] && [ ! -d "/proc/${stale##*_}" ] && rm -f "$stale" || true
-    done
-    fake=(env NO_FAKE_STAT=1 faketime --exclude-monotonic "$2")
     shift 2
   fi
   [ "${1:-}" = wine ] && set -- "$loader" "${@:2}"
@@ -254,14 +267,17 @@ run_in_session() {
 
 case $action in
   start)
-    display=no bits=64
-    for option in "$@"; do
-      case $option in
+    display=no bits=64 driver=""
+    while [ $# -gt 0 ]; do
+      case $1 in
         --display) display=yes ;;
         --32) bits=32 ;;
+        --driver) [ $# -ge 2 ] || usage; driver=$(windows_path "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"); shift ;;
         *) usage ;;
       esac
+      shift
     done
+    [ -n "$driver" ] || usage
     start_session "$display" "$bits"
     ;;
   run) run_in_session "$@" ;;

@@ -23,7 +23,7 @@ set(WINE_ENV "${PROJECT_SOURCE_DIR}/tools/wine_env.sh")
 # The viewer's cases and the driver's own: one Wine session (Xvfb,
 # wineserver, prefix) for them all, and since their boxes all appear in the
 # middle of the one screen, one case at a time.
-add_test(NAME e2e.wine_start COMMAND "${WINE_ENV}" start "${CMAKE_BINARY_DIR}")
+add_test(NAME e2e.wine_start COMMAND "${WINE_ENV}" start "${CMAKE_BINARY_DIR}" --driver "${E2E_DIR}/box_driver.exe")
 add_test(NAME e2e.wine_stop COMMAND "${WINE_ENV}" stop "${CMAKE_BINARY_DIR}")
 set_tests_properties(e2e.wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(e2e.wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)

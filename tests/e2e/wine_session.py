@@ -94,8 +94,9 @@ class Session:
             subprocess.run(["cp", "-a", copy_of, self.prefix], check=True)
         environment = dict(os.environ, RANOSLOV_WINE_LOCALE=self.locale) if self.locale else None
         bits = ["--32"] if self.bits == 32 else []
-        subprocess.run([WINE_ENV, "start", self.folder, *bits], check=True, timeout=300 * self.pace,
-                       stdin=subprocess.DEVNULL, env=environment)
+        driver = os.path.join(self.build, "e2e", "box_driver.exe")
+        subprocess.run([WINE_ENV, "start", self.folder, "--driver", driver, *bits], check=True,
+                       timeout=300 * self.pace, stdin=subprocess.DEVNULL, env=environment)
 
     def stop(self):
         if os.path.exists(os.path.join(self.folder, "wine", "session")):
@@ -152,10 +153,11 @@ class Session:
         export = os.path.join(self.folder, "export.reg")
         if os.path.exists(export):
             os.remove(export)
-        # A missing key fails every time; a loaded machine's Wine now and
-        # then fails once.
-        if self.wine("reg", "export", key, windows_path(export), "/y") != 0 and \
-                self.wine("reg", "export", key, windows_path(export), "/y") != 0:
+        code, output = self.run(60, "wine", "reg", "export", key, windows_path(export), "/y")
+        if code != 0:
+            # A missing key; what reg said stays in the log, should it be
+            # anything else.
+            print("reg export %s: exit code %d: %s" % (key, code, output.decode("utf-8", "replace").strip()))
             return None
         with open(export, "rb") as f:
             text = f.read().decode("utf-16").replace("\\\r\n  ", "").replace("\\\n  ", "")
