@@ -20,7 +20,7 @@ import sys
 
 import e2e
 import package_e2e
-from wine_session import Failure, Session, check, main, programs
+from wine_session import Session, check, main, programs
 
 SKIPPED = 77
 VIEWER_CASES = ["full_date", "combined", "invalid_phrase", "reminders_of_another_date", "next_year_viewer"]
@@ -72,20 +72,10 @@ def stop(args):
 
 
 def viewer_case(name):
-    """A case of the 64-bit suite on the release viewer. Under emulation the
-    32-bit Wine now and then loses a window of the X server (BadWindow in
-    X_UnmapWindow) and ends the program between two boxes; a run that the
-    driver could not finish for that reason is tried once more. A wrong box
-    fails at once."""
+    """A case of the 64-bit suite on the release viewer."""
     def run(args):
         e2e.prepare(args, session(args))
-        try:
-            e2e.VIEWER_CASES[name](args)
-        except Failure as failure:
-            if not str(failure).startswith("the driver failed"):
-                raise
-            print("the emulated run ended early (%s): once more" % failure)
-            e2e.VIEWER_CASES[name](args)
+        e2e.VIEWER_CASES[name](args)
     return run
 
 
