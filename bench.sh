@@ -15,6 +15,8 @@
 #    most 2);
 #  - the viewer's peak memory with a DIAR.TXT of one 20 MB line, against the
 #    same with a short line, and the growth against the line's size.
+# A part that cannot be measured says so in one line, and why; the others go
+# on, and the script ends with exit status 0 once the figures are printed.
 # Usage: ./bench.sh [RUNS [RUNS32]]   (default 7, and 3 runs under emulation)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -63,11 +65,37 @@ package=$(built win32 package)
 printf '  %-34s %9d bytes\n' "$(basename "$package")" "$(stat -c %s "$package")"
 
 build="$root/build/win64"
+build32="$root/build/win32"
 wine_viewer=$(built win64 viewer)
-trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"' EXIT
-tools/wine_env.sh start "$build"
 work="$build/bench"
 mkdir -p "$work"
+log="$work/bench.log"
+: >"$log"
+trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build" 2>>"$log"; tools/wine_env.sh stop "$build32" 2>>"$log"' EXIT
+
+# Runs one part of the figures ($1, a function) with its errors in the log;
+# a part that fails says so in one line, with the last thing it said. (Not
+# as a condition: there the shell would ignore the part's own errors.)
+part() {
+  local status
+  set +e
+  (
+    set -euo pipefail
+    "$1"
+  ) 2>>"$log"
+  status=$?
+  set -e
+  [ $status -eq 0 ] || echo "  not measured: $(grep -v '^ERROR: ld.so' "$log" | tail -n 1) (all in ${log#"$root/"})"
+}
+
+session64=no
+if tools/wine_env.sh start "$build" --driver "$build/e2e/box_driver.exe" 2>>"$log"; then
+  session64=yes
+else
+  echo "wine_env: the 64-bit Wine session did not start" >>"$log"
+fi
+# A part under 64-bit Wine: fails at once without its session.
+need64() { [ $session64 = yes ] || { echo "the 64-bit Wine session did not start" >&2; exit 1; }; }
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -85,33 +113,39 @@ print(times[0] if times else "none")' "$work/boxes.jsonl"
 
 median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+first_boxes() {
+  need64
+  local program times
+  for program in "$wine_viewer" "$build/e2e/one_box.exe"; do
+    first_box "$program" >/dev/null
+    times=()
+    for _ in $(seq "$runs"); do times+=("$(first_box "$program")"); done
+    printf '  %-34s median %5s   runs: %s\n' "${program#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
+  done
+}
+
+# The loader's complaint about the preloaded 64-bit libfaketime, once a
+# process, goes to the log with the rest.
+first_boxes32() {
+  local why times
+  why=$(tools/wine32_namespace.sh --check) || { echo "$why" >&2; exit 1; }
+  tools/wine_env.sh start "$build32" --32 --driver "$build32/e2e/box_driver.exe" ||
+    { echo "the 32-bit Wine session did not start" >&2; exit 1; }
+  first_box "$release_viewer" "$build32" >/dev/null
+  times=()
+  for _ in $(seq "$runs32"); do times+=("$(first_box "$release_viewer" "$build32")"); done
+  printf '  %-34s median %5s   runs: %s\n' "${release_viewer#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
+  tools/wine_env.sh stop "$build32"
+}
+
 echo
 echo "Time from process start to the first box under Wine (ms, $runs runs after one warm-up)"
-for program in "$wine_viewer" "$build/e2e/one_box.exe"; do
-  first_box "$program" >/dev/null
-  times=()
-  for _ in $(seq "$runs"); do times+=("$(first_box "$program")"); done
-  printf '  %-34s median %5s   runs: %s\n' "${program#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
-done
+part first_boxes
 
 echo
 echo "The same for the release viewer under 32-bit Wine, emulated by qemu (ms, $runs32 runs after one"
 echo "warm-up): what the emulation costs, not a goal"
-if why=$(tools/wine32_namespace.sh --check); then
-  build32="$root/build/win32"
-  trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"; tools/wine_env.sh stop "$build32"' EXIT
-  tools/wine_env.sh start "$build32" --32
-  # The 32-bit loader's complaint about the preloaded 64-bit libfaketime, once
-  # a process, goes to a log.
-  first_box "$release_viewer" "$build32" >/dev/null 2>>"$work/wine32.log"
-  times=()
-  for _ in $(seq "$runs32"); do times+=("$(first_box "$release_viewer" "$build32" 2>>"$work/wine32.log")"); done
-  printf '  %-34s median %5s   runs: %s\n' "${release_viewer#"$root/"}" "$(echo "${times[*]}" | median)" "${times[*]}"
-  tools/wine_env.sh stop "$build32"
-  trap 'rm -rf "$probe"; tools/wine_env.sh stop "$build"' EXIT
-else
-  echo "  not measured: $why"
-fi
+part first_boxes32
 
 # The driver on a program in a folder; its records go to $work/records.jsonl.
 drive() {
@@ -140,7 +174,7 @@ big="$work/big"
 long="$work/long"
 short="$work/short"
 empty="$work/empty"
-trap 'rm -rf "$probe" "$big" "$long" "$short" "$empty"; tools/wine_env.sh stop "$build"' EXIT
+trap 'rm -rf "$probe" "$big" "$long" "$short" "$empty"; tools/wine_env.sh stop "$build" 2>>"$log"' EXIT
 mkdir -p "$big" "$long" "$short" "$empty"
 : >"$empty/DIAR.TXT"
 python3 - "$big/DIAR.TXT" "$long/DIAR.TXT" "$short/DIAR.TXT" <<'EOF'
@@ -162,13 +196,8 @@ open(sys.argv[2], "wb").write(b"23.12. " + b"x" * (20 * 1024 * 1024) + b"\r\nKon
 open(sys.argv[3], "wb").write(b"23.12. x\r\nKonec\r\n")
 EOF
 
-echo
-echo "Reminders: the viewer's whole run against a plain read of a $(($(stat -c %s "$big/DIAR.TXT") / 1048576)) MB DIAR.TXT"
-echo "under Wine (ms from process start to its end, $runs runs after one warm-up). The viewer's"
-echo "run with an empty DIAR.TXT, next to it, gives its fixed cost and so the file's share; the"
-echo "plain read's share is what read_blocks.exe measures itself."
 # One run under the driver: its exit record's member NAME; the end of the
-# benchmark when the program fails.
+# part when the program fails.
 timed() {
   local member=$1
   shift
@@ -180,51 +209,69 @@ timed() {
   esac
   record exit "$member"
 }
-viewer=$(windows_path "$wine_viewer")
-reader=$(windows_path "$build/e2e/read_blocks.exe")
-timed elapsed_ms "$big" "$viewer" >/dev/null
-timed elapsed_ms "$big" "$reader" DIAR.TXT >/dev/null
-viewer_times=() viewer_empty=() viewer_share=() read_times=() read_share=()
-for _ in $(seq "$runs"); do
-  v=$(timed elapsed_ms "$big" "$viewer")
-  v0=$(timed elapsed_ms "$empty" "$viewer")
-  r=$(timed elapsed_ms "$big" "$reader" DIAR.TXT)
-  microseconds=$(timed code "$big" "$reader" DIAR.TXT)
-  viewer_times+=("$v") viewer_empty+=("$v0") viewer_share+=("$((v - v0))")
-  read_times+=("$r") read_share+=("$((microseconds / 1000))")
-done
-vm=$(echo "${viewer_times[*]}" | median)
-rm=$(echo "${read_times[*]}" | median)
-vs=$(echo "${viewer_share[*]}" | median)
-rs=$(echo "${read_share[*]}" | median)
-printf '  %-40s median %5s   runs: %s\n' \
-  "$name, its two text boxes answered" "$vm" "${viewer_times[*]}" \
-  "read_blocks.exe (64 KiB blocks)" "$rm" "${read_times[*]}" \
-  "$name, empty DIAR.TXT" "$(echo "${viewer_empty[*]}" | median)" "${viewer_empty[*]}" \
-  "$name, the file's share" "$vs" "${viewer_share[*]}" \
-  "read_blocks.exe, the reading itself" "$rs" "${read_share[*]}"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-printf '  %-40s %12s\n' "ratio of the whole runs (goal: at most 2)" "$(ratio "$vm" "$rm")" \
-  "ratio of the file's shares" "$(ratio "$vs" "$rs")"
+reminder_runs() {
+  need64
+  local viewer reader v v0 r microseconds vm rm vs rs
+  viewer=$(windows_path "$wine_viewer")
+  reader=$(windows_path "$build/e2e/read_blocks.exe")
+  timed elapsed_ms "$big" "$viewer" >/dev/null
+  timed elapsed_ms "$big" "$reader" DIAR.TXT >/dev/null
+  viewer_times=() viewer_empty=() viewer_share=() read_times=() read_share=()
+  for _ in $(seq "$runs"); do
+    v=$(timed elapsed_ms "$big" "$viewer")
+    v0=$(timed elapsed_ms "$empty" "$viewer")
+    r=$(timed elapsed_ms "$big" "$reader" DIAR.TXT)
+    microseconds=$(timed code "$big" "$reader" DIAR.TXT)
+    viewer_times+=("$v") viewer_empty+=("$v0") viewer_share+=("$((v - v0))")
+    read_times+=("$r") read_share+=("$((microseconds / 1000))")
+  done
+  vm=$(echo "${viewer_times[*]}" | median)
+  rm=$(echo "${read_times[*]}" | median)
+  vs=$(echo "${viewer_share[*]}" | median)
+  rs=$(echo "${read_share[*]}" | median)
+  printf '  %-40s median %5s   runs: %s\n' \
+    "$name, its two text boxes answered" "$vm" "${viewer_times[*]}" \
+    "read_blocks.exe (64 KiB blocks)" "$rm" "${read_times[*]}" \
+    "$name, empty DIAR.TXT" "$(echo "${viewer_empty[*]}" | median)" "${viewer_empty[*]}" \
+    "$name, the file's share" "$vs" "${viewer_share[*]}" \
+    "read_blocks.exe, the reading itself" "$rs" "${read_share[*]}"
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+  printf '  %-40s %12s\n' "ratio of the whole runs (goal: at most 2)" "$(ratio "$vm" "$rm")" \
+    "ratio of the file's shares" "$(ratio "$vs" "$rs")"
+}
+
+reminder_memory() {
+  need64
+  local short_set short_file long_set long_file line
+  drive "$short" --memory "$(windows_path "$wine_viewer")"
+  short_set=$(record box peak_working_set)
+  short_file=$(record box peak_pagefile)
+  drive "$long" --memory "$(windows_path "$wine_viewer")"
+  long_set=$(record box peak_working_set)
+  long_file=$(record box peak_pagefile)
+  line=$((20 * 1024 * 1024 + 7))
+  printf '  %-34s %12s %12s\n' "" "working set" "pagefile" "a short line" "$short_set" "$short_file" \
+    "one line of $line bytes" "$long_set" "$long_file" \
+    "growth" "$((long_set - short_set))" "$((long_file - short_file))"
+  printf '  %-34s %12s %12s\n' "growth / line size" \
+    "$(awk -v g="$((long_set - short_set))" -v l="$line" 'BEGIN { printf "%.2f", g / l }')" \
+    "$(awk -v g="$((long_file - short_file))" -v l="$line" 'BEGIN { printf "%.2f", g / l }')"
+}
+
+echo
+echo "Reminders: the viewer's whole run against a plain read of a $(($(stat -c %s "$big/DIAR.TXT") / 1048576)) MB DIAR.TXT"
+echo "under Wine (ms from process start to its end, $runs runs after one warm-up). The viewer's"
+echo "run with an empty DIAR.TXT, next to it, gives its fixed cost and so the file's share; the"
+echo "plain read's share is what read_blocks.exe measures itself."
+part reminder_runs
 
 echo
 echo "Reminders: the viewer's peak memory under Wine, sampled at the box after the line (bytes)"
-drive "$short" --memory "$(windows_path "$wine_viewer")"
-short_set=$(record box peak_working_set)
-short_file=$(record box peak_pagefile)
-drive "$long" --memory "$(windows_path "$wine_viewer")"
-long_set=$(record box peak_working_set)
-long_file=$(record box peak_pagefile)
-line=$((20 * 1024 * 1024 + 7))
-printf '  %-34s %12s %12s\n' "" "working set" "pagefile" "a short line" "$short_set" "$short_file" \
-  "one line of $line bytes" "$long_set" "$long_file" \
-  "growth" "$((long_set - short_set))" "$((long_file - short_file))"
-printf '  %-34s %12s %12s\n' "growth / line size" \
-  "$(awk -v g="$((long_set - short_set))" -v l="$line" 'BEGIN { printf "%.2f", g / l }')" \
-  "$(awk -v g="$((long_file - short_file))" -v l="$line" 'BEGIN { printf "%.2f", g / l }')"
+part reminder_memory
 
 # Reminders in each encoding: the host benchmark of reading a 50 MB DIAR.TXT
 # in UTF-8 and UTF-16 against Windows-1250 (goal: at most 1.5). Native, not
 # under Wine: the decoding is the same code on both.
 echo
-"$root/tests/bench/reminder_bench.sh" "$runs"
+"$root/tests/bench/reminder_bench.sh" "$runs" || echo "  not measured: the host benchmark of reading reminders failed"
+exit 0
