@@ -87,8 +87,10 @@ stop_session() {
   # shellcheck disable=SC1090
   . "$session"
   use_bits "$BITS"
-  timeout 20 "${inside[@]}" wineserver -k >>"$log" 2>&1 || true
-  timeout 20 "${inside[@]}" wineserver -w >>"$log" 2>&1 || true
+  # On a loaded machine the server may take a while to end; the next start
+  # waits for it too (start_session).
+  timeout $((20 * pace)) "${inside[@]}" wineserver -k >>"$log" 2>&1 || true
+  timeout $((60 * pace)) "${inside[@]}" wineserver -w >>"$log" 2>&1 || true
   if runs "$XVFB_PID" Xvfb; then
     kill "$XVFB_PID" 2>/dev/null || true
     for _ in $(seq 50); do runs "$XVFB_PID" Xvfb || break; sleep 0.1; done
@@ -230,8 +232,11 @@ start_session() {
   if [ ! -f "$prefix/.made-by-wine" ] || [ "$(cat "$prefix/.made-by-wine")" != "$(made_by)" ]; then
     create_prefix
   fi
-  # One persistent server for the whole session; a warm start brings up
-  # the system processes before the first real program.
+  # One persistent server for the whole session, not one still ending from
+  # the session before: its clients would lose it ("wineserver crashed").
+  # A warm start brings up the system processes before the first real
+  # program.
+  wine_step 60 wineserver -w || { say "the Wine server of the last session did not end (see $log)"; exit 1; }
   wine_step 30 wineserver -p || { say "wineserver did not start (see $log)"; exit 1; }
   wine_step 120 "$loader" wineboot -r || { say "Wine did not start (see $log)"; exit 1; }
   hold_desktop
