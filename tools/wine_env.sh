@@ -81,6 +81,20 @@ runs() {
   [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -q "$2"
 }
 
+# Ends the processes of the session that outlived its server: a Wine process
+# whose server died under it (under emulation it may not notice) goes on
+# holding the session's lock, and a later start would wait for it in vain.
+# They are the processes that hold the lock file, this script aside.
+end_orphans() {
+  local fd pid
+  for fd in /proc/[0-9]*/fd/*; do
+    [ "$(readlink "$fd" 2>/dev/null)" = "$home/lock" ] || continue
+    pid=${fd#/proc/}
+    pid=${pid%%/*}
+    [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] || kill -KILL "$pid" 2>/dev/null || true
+  done
+}
+
 stop_session() {
   [ -f "$session" ] || return 0
   local DISPLAY="" XVFB_PID="" OWNER="" BITS=64
@@ -91,6 +105,7 @@ stop_session() {
   # waits for it too (start_session).
   timeout $((20 * pace)) "${inside[@]}" wineserver -k >>"$log" 2>&1 || true
   timeout $((60 * pace)) "${inside[@]}" wineserver -w >>"$log" 2>&1 || true
+  end_orphans
   if runs "$XVFB_PID" Xvfb; then
     kill "$XVFB_PID" 2>/dev/null || true
     for _ in $(seq 50); do runs "$XVFB_PID" Xvfb || break; sleep 0.1; done
