@@ -374,11 +374,16 @@ struct Process {
   bool system;     // one of the system's own, not waited for
 };
 
-std::wstring ImageName(HANDLE process) {
+// The program file of a process, with its folder; empty when not known.
+std::wstring ImagePath(HANDLE process) {
   wchar_t path[MAX_PATH * 2];
   DWORD size = MAX_PATH * 2;
   if (!QueryFullProcessImageNameW(process, 0, path, &size)) return L"";
-  std::wstring name(path, size);
+  return std::wstring(path, size);
+}
+
+std::wstring ImageName(HANDLE process) {
+  std::wstring name = ImagePath(process);
   size_t slash = name.find_last_of(L"\\/");
   return slash == std::wstring::npos ? name : name.substr(slash + 1);
 }
@@ -388,10 +393,7 @@ std::wstring ImageName(HANDLE process) {
 // folder.
 bool IsSystemProcess(HANDLE process) {
   static const wchar_t* const Names[] = {L"explorer.exe", L"conhost.exe", L"winemenubuilder.exe"};
-  wchar_t path[MAX_PATH * 2];
-  DWORD size = MAX_PATH * 2;
-  if (!QueryFullProcessImageNameW(process, 0, path, &size)) return false;
-  std::wstring image(path, size);
+  std::wstring image = ImagePath(process);
   size_t slash = image.find_last_of(L'\\');
   if (slash == std::wstring::npos) return false;
   std::wstring folder = image.substr(0, slash), name = image.substr(slash + 1);
