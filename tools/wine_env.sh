@@ -74,8 +74,6 @@ export LC_ALL="${RANOSLOV_WINE_LOCALE:-cs_CZ.UTF-8}"
 
 say() { echo "wine_env: $*" >&2; }
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
 # Whether PID is alive and runs the program NAME (guards against reused PIDs).
 runs() {
   [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -q "$2"
@@ -191,13 +189,16 @@ create_prefix() {
 # program runs; the desktop works on without one.
 hold_desktop() {
   local report="$home/desktop" end_shell=() expected='"event":"desktop"'
-  [ "$bits" = 32 ] && end_shell=(--end-shell) expected='"event":"shell_ended","count":[0-9]'
+  [ "$bits" = 32 ] && end_shell=(--end-shell) expected='"event":"shell_ended"'
   : >"$report"
   setsid "${inside[@]}" "$loader" "$driver" --hold-desktop "${end_shell[@]}" </dev/null >"$report" 2>>"$log" &
   for _ in $(seq $((600 * pace))); do
-    grep -q "$expected" "$report" && { cat "$report" >>"$log"; return; }
+    grep -q "$expected" "$report" && break
     sleep 0.1
   done
+  cat "$report" >>"$log"
+  # A shell that did not end is reported with the count -1.
+  grep -q "$expected" "$report" && ! grep -q '"count":-1' "$report" && return
   say "the desktop did not settle: $(tr '\n' ' ' <"$report") (see $log)"
   exit 1
 }
@@ -292,7 +293,7 @@ case $action in
       case $1 in
         --display) display=yes ;;
         --32) bits=32 ;;
-        --driver) [ $# -ge 2 ] || usage; driver=$(windows_path "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"); shift ;;
+        --driver) [ $# -ge 2 ] || usage; driver=$(realpath "$2"); shift ;;
         *) usage ;;
       esac
       shift
