@@ -1,7 +1,7 @@
 #include "install_procedure.h"
 
 #include "deferred_deletion.h"
-#include "log_entry_check.h"
+#include "install_kind.h"
 #include "messages.h"
 #include "platform.h"
 #include "removal_log.h"
@@ -18,12 +18,26 @@ static ShortText Joined(const char* first, const char* second, const char* third
   return text;
 }
 
-void InstallProcedure() {
+static void CloseHeld(FileHandle file) {
+  if (file) CloseFile(file);
+}
+
+void InstallProcedure(InstallKind kind) {
+  // The files to install are held open from the start and copied from what
+  // was opened, so that nobody can swap them by their paths meanwhile; the
+  // product files come from the current folder.
+  ShortText ownProgram;
+  OwnProgramPath(ownProgram);
+  FileHandle ownFile = OpenFileHeld(ownProgram.bytes);
+  FileHandle viewerFile = OpenFileHeld(PRODUCT_VIEWER);
+  FileHandle manualFile = OpenFileHeld(PRODUCT_MANUAL);
+  const FileHandle held[] = {ownFile, viewerFile, manualFile};
+
   ShortText installFolder;
-  FindInstallFolder(installFolder);
+  FindInstallFolder(kind, installFolder);
   ShortText logPath = Joined(installFolder.bytes, "\\", RemovalLogName);
-  bool installSucceeded = OpenRemovalLog(logPath.bytes, true);
-  if (!installSucceeded) {
+  bool installSucceeded = Length(installFolder) > 0 && OpenRemovalLog(logPath.bytes, true);
+  if (!installSucceeded && Length(installFolder) > 0) {
     // The folder is recorded by hand, with the log that lies in it.
     MakeFolder(installFolder.bytes);
     installSucceeded = OpenRemovalLog(logPath.bytes, true);
@@ -31,25 +45,25 @@ void InstallProcedure() {
     WriteLogLine(Joined("F", logPath.bytes).bytes);
   }
   if (!installSucceeded) {
+    for (FileHandle file : held) CloseHeld(file);
     ShowInstallMessage(Joined("CHYBA! Nelze vytvořit složku ", installFolder.bytes, "!").bytes, MessageError);
     return;
   }
 
-  ShortText launcher = Joined(installFolder.bytes, "\\REMOVE.EXE");
+  ShortText launcher = Joined(installFolder.bytes, "\\", LauncherName);
   // Quoted: unquoted, the system would try "C:\Program.exe" first.
-  RegisterUninstall(ProductName, ProductName, Joined("\"", launcher.bytes, "\"").bytes);
+  RegisterUninstall(UninstallRootOf(kind), ProductName, ProductName, Joined("\"", launcher.bytes, "\"").bytes);
 
-  ShortText ownProgram;
-  OwnProgramPath(ownProgram);
   ShortText viewer = Joined(installFolder.bytes, "\\" PRODUCT_VIEWER);
   ShortText manual = Joined(installFolder.bytes, "\\" PRODUCT_MANUAL);
-  installSucceeded = CopyFileLogged(ownProgram.bytes, launcher.bytes) && installSucceeded;
-  // The product files come from the current folder.
-  installSucceeded = MoveFileLogged(PRODUCT_VIEWER, viewer.bytes) && installSucceeded;
-  installSucceeded = MoveFileLogged(PRODUCT_MANUAL, manual.bytes) && installSucceeded;
+  installSucceeded = CopyFileLogged(ownFile, launcher.bytes) && installSucceeded;
+  // The originals go when their handles are closed, after the copies.
+  installSucceeded = MoveFileLogged(viewerFile, viewer.bytes) && installSucceeded;
+  installSucceeded = MoveFileLogged(manualFile, manual.bytes) && installSucceeded;
+  for (FileHandle file : held) CloseHeld(file);
 
   ShortText menuFolder;
-  ShellSubfolderPath("programs", ProductName, menuFolder);
+  ShellSubfolderPath(ProgramsFolderOf(kind), ProductName, menuFolder);
   if (Length(menuFolder) > 0) {
     installSucceeded = CreateShortcutLogged(Joined(menuFolder.bytes, " Ranoslov.lnk").bytes, viewer.bytes, nullptr) &&
                        installSucceeded;
@@ -63,7 +77,7 @@ void InstallProcedure() {
   if (ShowInstallMessage("Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?", MessageYesNo) ==
       AnswerYes) {
     ShortText startupFolder;
-    ShellFolderPath("startup", startupFolder);
+    ShellFolderPath(StartupFolderOf(kind), startupFolder);
     if (Length(startupFolder) > 0)
       installSucceeded =
           CreateShortcutLogged(Joined(startupFolder.bytes, "Ranoslov.lnk").bytes, viewer.bytes, nullptr) &&

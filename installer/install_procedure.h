@@ -1,9 +1,11 @@
-// The mode "/INSTALL": installs the product from the current folder into
-// "Program Files\Ranoslov" on the drive of the Windows directory.
+// The mode "/INSTALL": installs the product from the current folder, for
+// all users or for the current user alone.
 #pragma once
+
+#include "install_kind.h"
 
 // The viewer and its manual of this edition, as shipped beside the installer.
 #define PRODUCT_VIEWER VIEWER_NAME ".EXE"
 #define PRODUCT_MANUAL VIEWER_NAME ".RTF"
 
-void InstallProcedure();
+void InstallProcedure(InstallKind kind);

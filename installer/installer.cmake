@@ -12,11 +12,13 @@ function(add_installer_edition year)
     common/line_reader.cpp
     common/text.cpp
     installer/deferred_deletion.cpp
+    installer/install_kind.cpp
     installer/install_procedure.cpp
     installer/log_entry_check.cpp
     installer/log_lines.cpp
     installer/messages.cpp
     installer/modes.cpp
+    installer/path_compare.cpp
     installer/removal_log.cpp
     installer/shell_integration.cpp
     installer/short_text.cpp

@@ -3,68 +3,8 @@
 #include <string.h>
 
 #include "../common/encoding.h"
+#include "path_compare.h"
 #include "platform.h"
-
-void FindInstallFolder(ShortText& installFolder) {
-  // The drive part of the Windows folder, up to and including its first "\".
-  ShortText windows;
-  WindowsFolder(windows.bytes, ShortTextLimit);
-  char* separator = strchr(windows.bytes, '\\');
-  if (separator)
-    separator[1] = 0;
-  else
-    windows.bytes[0] = 0;
-  Assign(installFolder, windows.bytes);
-  Append(installFolder, "Program Files\\Ranoslov");
-}
-
-// A Windows-1250 byte in capitals, as the file system compares names.
-static unsigned char Capital(unsigned char byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 0x20);
-  switch (byte) {
-    case 0x9A:  // š ś ť ž ź
-    case 0x9C:
-    case 0x9D:
-    case 0x9E:
-    case 0x9F:
-      return static_cast<unsigned char>(byte - 0x10);
-    case 0xB3:  // ł
-      return 0xA3;
-    case 0xB9:  // ą
-      return 0xA5;
-    case 0xBA:  // ş
-      return 0xAA;
-    case 0xBE:  // ľ
-      return 0xBC;
-    case 0xBF:  // ż
-      return 0xAF;
-  }
-  if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return static_cast<unsigned char>(byte - 0x20);
-  return byte;
-}
-
-static bool SameBytes(const char* first, const char* second, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (Capital(static_cast<unsigned char>(first[i])) != Capital(static_cast<unsigned char>(second[i]))) return false;
-  return true;
-}
-
-bool SamePath(const char* first, const char* second) {
-  size_t length = strlen(first);
-  return length == strlen(second) && SameBytes(first, second, length);
-}
-
-bool LiesInside(const char* path, const char* folder, size_t& inside) {
-  size_t length = strlen(folder);
-  if (length == 0 || strlen(path) <= length + 1 || path[length] != '\\' || !SameBytes(path, folder, length))
-    return false;
-  inside = length + 1;
-  return true;
-}
-
-static bool SameName(const char* name, size_t length, const char* expected) {
-  return length == strlen(expected) && SameBytes(name, expected, length);
-}
 
 // A drive letter, ":", "\" and names separated by single "\", each neither
 // empty nor ending in "." or blank; only characters a name may hold, none of
@@ -92,13 +32,38 @@ static bool IsPlainLocalPath(const char* path) {
   return true;
 }
 
-bool IsProductEntry(const char* line, const char* installFolder) {
-  if (*line == 0) return true;
-  char marker = line[0];
-  const char* path = line + 1;
-  if (!IsPlainLocalPath(path)) return false;
+void FindRemovalScope(InstallKind kind, RemovalScope& scope) {
+  FindInstallFolder(kind, scope.installFolder);
+  KnownFolderPath(ProgramsFolderOf(kind), scope.programsFolder.bytes, ShortTextLimit);
+  KnownFolderPath(StartupFolderOf(kind), scope.startupFolder.bytes, ShortTextLimit);
+  scope.earlierShellItems = kind == ForAllUsers;
+}
+
+// Whether `path` is `name` directly inside `folder`; `trusted` is then the
+// folder's length.
+static bool IsNamedIn(const char* path, const ShortText& folder, const char* name, size_t& trusted) {
   size_t inside;
-  if (SamePath(path, installFolder) || LiesInside(path, installFolder, inside)) return true;
+  if (!LiesInside(path, folder.bytes, inside) || !SamePath(path + inside, name)) return false;
+  trusted = inside - 1;
+  return true;
+}
+
+// The shell items the installer makes, in the scope's own folders or, for
+// an earlier version's, by their names alone.
+static bool IsShellItem(char marker, const char* path, const RemovalScope& scope, size_t& trusted) {
+  ShortText menu;
+  Assign(menu, scope.programsFolder.bytes);
+  Append(menu, "\\Ranoslov");
+  bool menuKnown = Length(scope.programsFolder) > 0;
+  if (marker == 'D' && menuKnown && IsNamedIn(path, scope.programsFolder, "Ranoslov", trusted)) return true;
+  if (marker == 'F' && menuKnown &&
+      (IsNamedIn(path, menu, " Ranoslov.lnk", trusted) || IsNamedIn(path, menu, "Něco jako manuál.lnk", trusted))) {
+    trusted = Length(scope.programsFolder);
+    return true;
+  }
+  if (marker == 'F' && Length(scope.startupFolder) > 0 && IsNamedIn(path, scope.startupFolder, "Ranoslov.lnk", trusted))
+    return true;
+  if (!scope.earlierShellItems) return false;
 
   // The last name, and the one before it (the drive when there is none).
   const char* last = strrchr(path, '\\') + 1;
@@ -107,10 +72,35 @@ bool IsProductEntry(const char* line, const char* installFolder) {
   const char* parent = parentEnd;
   while (parent > path && parent[-1] != '\\') --parent;
   size_t parentLength = static_cast<size_t>(parentEnd - parent);
-
+  trusted = 3;
   if (marker == 'D') return SameName(last, lastLength, "Ranoslov");
   if (marker != 'F') return false;
   if (SameName(last, lastLength, "Ranoslov.lnk")) return true;
   bool menuShortcut = SameName(last, lastLength, " Ranoslov.lnk") || SameName(last, lastLength, "Něco jako manuál.lnk");
   return menuShortcut && SameName(parent, parentLength, "Ranoslov");
+}
+
+bool IsProductEntry(const char* line, const RemovalScope& scope, size_t& trusted) {
+  trusted = 0;
+  if (*line == 0) return true;
+  const char* path = line + 1;
+  if (!IsPlainLocalPath(path)) return false;
+  size_t inside;
+  if (SamePath(path, scope.installFolder.bytes) || LiesInside(path, scope.installFolder.bytes, inside)) {
+    trusted = Length(scope.installFolder);
+    return true;
+  }
+  return IsShellItem(line[0], path, scope, trusted);
+}
+
+bool ReachedThroughLink(const char* path, size_t from) {
+  size_t length = strlen(path);
+  for (size_t end = from; end < length; ++end) {
+    if (path[end] != '\\') continue;
+    ShortText folder;
+    Assign(folder, "");
+    AppendBytes(folder, path, end);
+    if (IsReparsePoint(folder.bytes)) return true;
+  }
+  return false;
 }

@@ -40,8 +40,9 @@ bool ReadLogLines(FileHandle file, LogLineList& list) {
   return kept && !reader.failed;
 }
 
-const ShortText* FirstForeignEntry(const LogLineList& list, const char* installFolder) {
+const ShortText* FirstForeignEntry(const LogLineList& list, const RemovalScope& scope) {
+  size_t trusted;
   for (size_t index = 0; index < list.count; ++index)
-    if (!IsProductEntry(list.lines[index].bytes, installFolder)) return &list.lines[index];
+    if (!IsProductEntry(list.lines[index].bytes, scope, trusted)) return &list.lines[index];
   return nullptr;
 }

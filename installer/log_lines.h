@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "../common/platform.h"
+#include "log_entry_check.h"
 #include "short_text.h"
 
 // The log's lines in file order, each cut at 255 characters, empty lines
@@ -22,6 +23,6 @@ bool ReadLogLines(FileHandle file, LogLineList& list);
 
 void ReleaseLines(LogLineList& list);
 
-// The first line that names no item of the product installed in
-// `installFolder` (IsProductEntry), or null when there is none.
-const ShortText* FirstForeignEntry(const LogLineList& list, const char* installFolder);
+// The first line that names no item of the product within `scope`
+// (IsProductEntry), or null when there is none.
+const ShortText* FirstForeignEntry(const LogLineList& list, const RemovalScope& scope);

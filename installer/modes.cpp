@@ -5,7 +5,9 @@
 #include "../common/command_line.h"
 #include "install_procedure.h"
 #include "messages.h"
+#include "path_compare.h"
 #include "platform.h"
+#include "removal_log.h"
 #include "uninstall_launcher.h"
 #include "uninstall_worker.h"
 
@@ -13,24 +15,38 @@ static bool IsWord(const Parameter& word, const char* expected) {
   return word.length == strlen(expected) && memcmp(word.bytes, expected, word.length) == 0;
 }
 
-InstallMode ChooseInstallMode(const char* commandLine, const char* ownPath) {
+// Whether the program is the launcher an installation put in its folder.
+static bool IsInstalledLauncher(const char* ownPath, bool logBeside) {
+  const char* name = strrchr(ownPath, '\\');
+  return logBeside || SamePath(name ? name + 1 : ownPath, LauncherName);
+}
+
+InstallRequest ReadInstallRequest(const char* commandLine, const char* ownPath, bool logBeside) {
   const char* cursor = SkipProgramName(commandLine, ownPath);
   Parameter first;
-  NextParameter(cursor, first);
-  if (IsWord(first, "/INSTALL")) return InstallProcedureMode;
-  if (IsWord(first, "/REMOVE")) return UninstallWorkerMode;
-  return UninstallLauncherMode;
+  InstallRequest request = {UninstallLauncherMode, false};
+  if (!NextParameter(cursor, first))
+    request.mode = IsInstalledLauncher(ownPath, logBeside) ? UninstallLauncherMode : InstallProcedureMode;
+  else if (IsWord(first, "/INSTALL"))
+    request.mode = InstallProcedureMode;
+  else if (IsWord(first, "/REMOVE"))
+    request.mode = UninstallWorkerMode;
+  for (Parameter word; request.mode != UninstallLauncherMode && NextParameter(cursor, word);)
+    request.currentUser = request.currentUser || IsWord(word, CurrentUserSwitch);
+  return request;
 }
 
 void RunInstaller() {
-  ShortText ownPath;
+  ShortText ownPath, logPath;
   OwnProgramPath(ownPath);
-  switch (ChooseInstallMode(ProcessCommandLine(), ownPath.bytes)) {
+  LogPathOf(ownPath.bytes, logPath);
+  InstallRequest request = ReadInstallRequest(ProcessCommandLine(), ownPath.bytes, PathExists(logPath.bytes));
+  switch (request.mode) {
     case InstallProcedureMode:
-      InstallProcedure();
+      InstallProcedure(ChooseInstallKind(request.currentUser, RunsElevated()));
       break;
     case UninstallWorkerMode:
-      UninstallWorker();
+      UninstallWorker(request.currentUser ? ForCurrentUser : ForAllUsers);
       break;
     case UninstallLauncherMode:
       UninstallLauncher();

@@ -1,12 +1,23 @@
-// The installer's start-up: the mode chosen from the first parameter.
+// The installer's start-up: the mode chosen from the command line.
 #pragma once
+
+#include "install_kind.h"
 
 enum InstallMode { InstallProcedureMode, UninstallWorkerMode, UninstallLauncherMode };
 
-// The mode that a command line asks for: "/INSTALL" or "/REMOVE" as the first
-// parameter, exactly; anything else, or nothing, is the launcher. `ownPath`
-// is the running program file's full path.
-InstallMode ChooseInstallMode(const char* commandLine, const char* ownPath);
+// What a command line asks for. The mode comes from the first parameter:
+// "/INSTALL" or "/REMOVE", exactly; no parameter at all installs too, unless
+// the program is an installed launcher (a log of its own lies beside it, or
+// it is "REMOVE.EXE"); anything else is the launcher. "/CURRENTUSER" after
+// the mode's word asks for an installation or removal for the current user.
+struct InstallRequest {
+  InstallMode mode;
+  bool currentUser;
+};
+
+// `ownPath` is the running program file's full path, `logBeside` whether
+// the log of that name lies beside it.
+InstallRequest ReadInstallRequest(const char* commandLine, const char* ownPath, bool logBeside);
 
 // One whole run of the program: the mode of the process's command line.
 void RunInstaller();

@@ -72,6 +72,15 @@ bool RemoveFolder(const char* path);                                  // RemoveD
 // Whether a file or folder of that name exists (FindFirstFileA, FindClose).
 bool PathExists(const char* path);
 
+// Opens an existing file for reading and, through the handle, for deletion;
+// shared with readers only, so that nobody can write, rename or delete it
+// while it is open. Returns 0 when it can't.
+FileHandle OpenFileHeld(const char* path);
+
+// Marks a file opened by OpenFileHeld for deletion: the file read through
+// the handle goes when the handle is closed, whatever lies at its path then.
+bool DeleteHeldFile(FileHandle file);
+
 // Whether the item at `path` is a reparse point (a junction or a symbolic
 // link); false when there is none.
 bool IsReparsePoint(const char* path);
@@ -90,6 +99,25 @@ SystemHandle MakePrivateFolder(const char* path, bool elevated);
 // The Windows directory, zero-ended in `buffer`; returns its length, 0 when
 // the call fails or the path does not fit.
 size_t WindowsFolder(char* buffer, size_t size);
+
+// The Windows folder of the system itself (%SystemRoot%), which no user can
+// change or have redirected for them; zero-ended in `buffer`, returns its
+// length, 0 when the call fails or the path does not fit.
+size_t SystemWindowsFolder(char* buffer, size_t size);
+
+// The shell's folders the installer puts its shortcuts and its files in.
+enum ShellFolder {
+  CommonProgramsFolder,    // the Start menu's Programs of all users
+  CommonStartupFolder,     // Startup of all users
+  UserProgramsFolder,      // the user's own Programs
+  UserStartupFolder,       // the user's own Startup
+  UserProgramFilesFolder,  // the user's own folder for programs (made when missing)
+};
+
+// The folder's path as the known-folder API gives it, without a trailing
+// "", zero-ended in `buffer`; returns its length, 0 when the system has no
+// such folder or the path does not fit.
+size_t KnownFolderPath(ShellFolder folder, char* buffer, size_t size);
 
 // GetTempPathA: returns its count, which exceeds `size` when the path does not
 // fit (the buffer is then not filled).
@@ -110,17 +138,14 @@ bool WriteIniSection(const char* section, const char* file, const char* list);
 
 // --- Registry
 
-// RegCreateKeyExA under HKEY_LOCAL_MACHINE, non-volatile, KEY_WRITE.
-bool CreateMachineKey(const char* subkey, RegistryKey& key);
-// RegOpenKeyExA under HKEY_CURRENT_USER with KEY_READ.
-bool OpenUserKey(const char* subkey, RegistryKey& key);
+enum RegistryRoot { MachineRoot, UserRoot };  // HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER
+
+// RegCreateKeyExA under the root, non-volatile, KEY_WRITE.
+bool CreateRegistryKey(RegistryRoot root, const char* subkey, RegistryKey& key);
 bool SetRegistryValue(RegistryKey key, const char* name, uint32_t type, const void* data, uint32_t size);
-// RegQueryValueExA without type: `size` holds the buffer's size before and the
-// data's size after the call.
-bool QueryRegistryValue(RegistryKey key, const char* name, void* data, uint32_t& size);
 void CloseRegistryKey(RegistryKey key);
-// RegDeleteKeyA under HKEY_LOCAL_MACHINE.
-bool DeleteMachineKey(const char* subkey);
+// RegDeleteKeyA under the root.
+bool DeleteRegistryKey(RegistryRoot root, const char* subkey);
 
 // --- Shortcuts
 

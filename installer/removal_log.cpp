@@ -133,14 +133,32 @@ bool MakeFolderLogged(const char* path) {
   return made;
 }
 
-bool CopyFileLogged(const char* source, const char* destination) {
-  bool copied = CopyFileReplacing(source, destination);
+// Writes the rest of the open file `source` as `destination`, replacing it;
+// a destination left half-written is deleted again.
+static bool CopyOpenFile(FileHandle source, const char* destination) {
+  if (!source) return false;
+  FileHandle target = OpenFileForWriting(destination);
+  if (!target) return false;
+  bool copied = true;
+  for (char block[16384]; copied;) {
+    size_t read = 0;
+    copied = ReadFromFile(source, block, sizeof block, read);
+    if (!copied || read == 0) break;
+    copied = WriteToFile(target, block, read);
+  }
+  copied = CloseFile(target) && copied;
+  if (!copied) DeleteFileNamed(destination);
+  return copied;
+}
+
+bool CopyFileLogged(FileHandle source, const char* destination) {
+  bool copied = CopyOpenFile(source, destination);
   if (copied) LogEntry('F', destination);
   return copied;
 }
 
-bool MoveFileLogged(const char* source, const char* destination) {
-  bool moved = CopyFileReplacing(source, destination) && DeleteFileNamed(source);
+bool MoveFileLogged(FileHandle source, const char* destination) {
+  bool moved = CopyOpenFile(source, destination) && DeleteHeldFile(source);
   if (moved) LogEntry('F', destination);
   return moved;
 }

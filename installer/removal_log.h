@@ -8,6 +8,7 @@
 // or a log that cannot be closed, ends the program at once.
 #pragma once
 
+#include "../common/platform.h"
 #include "short_text.h"
 
 // The log's name in the install folder, beside "REMOVE.EXE".
@@ -41,7 +42,9 @@ void CloseRemovalLog();
 
 // Creates one folder level; a folder that exists already counts as failure.
 bool MakeFolderLogged(const char* path);
-// Copies, replacing an existing destination.
-bool CopyFileLogged(const char* source, const char* destination);
-// Copies, then deletes the source; both must succeed.
-bool MoveFileLogged(const char* source, const char* destination);
+// Copies the file `source`, opened by OpenFileHeld and not yet read, to
+// `destination`, replacing it; false when `source` is 0.
+bool CopyFileLogged(FileHandle source, const char* destination);
+// Copies like CopyFileLogged, then marks the source for deletion when its
+// handle is closed; both must succeed.
+bool MoveFileLogged(FileHandle source, const char* destination);

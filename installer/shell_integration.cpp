@@ -6,7 +6,6 @@
 #include "removal_log.h"
 
 static const char UninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-static const char ShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 bool CreateShortcutLogged(const char* linkPath, const char* targetPath, const char* arguments) {
   bool saved = CreateShortcut(linkPath, targetPath, arguments ? arguments : "", nullptr, nullptr, 0) == ResultOk;
@@ -28,7 +27,7 @@ static void RegistryText255(const char* value, char (&data)[ShortTextLimit], uin
   size = static_cast<uint32_t>(length + 1);
 }
 
-bool RegisterUninstall(const char* keyName, const char* displayName, const char* uninstallCommand) {
+bool RegisterUninstall(RegistryRoot root, const char* keyName, const char* displayName, const char* uninstallCommand) {
   char name[ShortTextLimit], command[ShortTextLimit];
   uint32_t nameSize, commandSize;
   RegistryText255(displayName, name, nameSize);
@@ -36,7 +35,7 @@ bool RegisterUninstall(const char* keyName, const char* displayName, const char*
   ShortText keyPath;
   UninstallKeyPath(keyName, keyPath);
   RegistryKey key;
-  if (!CreateMachineKey(keyPath.bytes, key)) return false;
+  if (!CreateRegistryKey(root, keyPath.bytes, key)) return false;
   const uint32_t one = 1;
   bool written = SetRegistryValue(key, "DisplayName", RegistryText, name, nameSize) &&
                  SetRegistryValue(key, "UninstallString", RegistryText, command, commandSize) &&
@@ -46,30 +45,22 @@ bool RegisterUninstall(const char* keyName, const char* displayName, const char*
   return written;
 }
 
-bool UnregisterUninstall(const char* keyName) {
+bool UnregisterUninstall(RegistryRoot root, const char* keyName) {
   ShortText keyPath;
   UninstallKeyPath(keyName, keyPath);
-  return DeleteMachineKey(keyPath.bytes);
+  return DeleteRegistryKey(root, keyPath.bytes);
 }
 
-void ShellFolderPath(const char* valueName, ShortText& path) {
-  Assign(path, "");
-  RegistryKey key;
-  if (!OpenUserKey(ShellFoldersKey, key)) return;
-  // Paths of up to 254 characters and their zero; longer values fail.
-  char data[ShortTextLimit];
-  uint32_t size = sizeof data;
-  bool read = QueryRegistryValue(key, valueName, data, size);
-  CloseRegistryKey(key);
-  if (!read) return;
-  if (size > sizeof data) size = sizeof data;
-  AppendBytes(path, data, size > 0 ? size - 1 : 0);
-  Append(path, "\\");
+void ShellFolderPath(ShellFolder folder, ShortText& path) {
+  if (KnownFolderPath(folder, path.bytes, ShortTextLimit) > 0)
+    Append(path, "\\");
+  else
+    Assign(path, "");
 }
 
-void ShellSubfolderPath(const char* valueName, const char* subfolder, ShortText& path) {
+void ShellSubfolderPath(ShellFolder shellFolder, const char* subfolder, ShortText& path) {
   ShortText folder;
-  ShellFolderPath(valueName, folder);
+  ShellFolderPath(shellFolder, folder);
   Assign(path, "");
   if (Length(folder) == 0) return;
   Append(folder, subfolder);

@@ -1,9 +1,11 @@
 #include "uninstall_launcher.h"
 
 #include "deferred_deletion.h"
+#include "install_kind.h"
 #include "log_entry_check.h"
 #include "log_lines.h"
 #include "messages.h"
+#include "path_compare.h"
 #include "platform.h"
 #include "removal_log.h"
 #include "shell_integration.h"
@@ -15,15 +17,15 @@ static const char WorkerParameter[] = " /REMOVE ";
 // read, every line names an item of the product, and one of them is the
 // running program file itself. A log planted beside a downloaded installer
 // is thereby refused.
-static bool IsInstallationLog(const char* logPath, const char* ownProgram) {
+static bool IsInstallationLog(const char* logPath, const char* ownProgram, InstallKind kind) {
   FileHandle log = OpenFileForReading(logPath);
   if (!log) return false;
   LogLineList list = {};
   bool read = ReadLogLines(log, list);
   CloseFile(log);
-  ShortText installFolder;
-  FindInstallFolder(installFolder);
-  bool own = read && FirstForeignEntry(list, installFolder.bytes) == nullptr;
+  RemovalScope scope;
+  FindRemovalScope(kind, scope);
+  bool own = read && FirstForeignEntry(list, scope) == nullptr;
   bool listsProgram = false;
   for (size_t index = 0; own && index < list.count && !listsProgram; ++index)
     listsProgram = list.lines[index].bytes[0] == 'F' && SamePath(list.lines[index].bytes + 1, ownProgram);
@@ -41,6 +43,23 @@ static void AppendNumber(ShortText& text, uintptr_t number) {
   char reversed[24];
   for (size_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
   AppendBytes(text, reversed, count);
+}
+
+// The folder the hand-over folder is made in, ending with "\\". Elevated,
+// the system's own temporary folder, which no user can have moved
+// elsewhere, and only when no folder on its path is a link; otherwise the
+// user's own, where a user can gain nothing. False when there is none, or
+// one whose names would be cut.
+static bool FindHandOverBase(bool elevated, ShortText& base) {
+  size_t count;
+  if (elevated) {
+    count = SystemWindowsFolder(base.bytes, ShortTextLimit);
+    Append(base, "\\Temp\\");
+    count = count > 0 && !ReachedThroughLink(base.bytes, 3) ? Length(base) : 0;
+  } else {
+    count = TemporaryFolder(base.bytes, ShortTextLimit);
+  }
+  return count > 0 && count <= LongestTemporaryFolder;
 }
 
 // T + "~RS" + 16 hexadecimal digits, a name nobody can foresee.
@@ -61,26 +80,25 @@ static void HandOverFolderIn(const ShortText& temporaryFolder, ShortText& folder
 void UninstallLauncher() {
   if (ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes) return;
 
+  // The installation is the one whose folder the launcher lies in.
   ShortText ownProgram, installedLog;
   OwnProgramPath(ownProgram);
   LogPathOf(ownProgram.bytes, installedLog);
-  bool prepared = IsInstallationLog(installedLog.bytes, ownProgram.bytes);
-
-  // The temporary folder ends with "\"; when the system gives none, or one
-  // whose names would be cut, nothing is handed over.
-  ShortText temporaryFolder;
-  size_t count = TemporaryFolder(temporaryFolder.bytes, ShortTextLimit);
-  prepared = prepared && count > 0 && count <= LongestTemporaryFolder;
+  InstallKind kind = ForAllUsers;
+  bool prepared =
+      KindOfInstalledProgram(ownProgram.bytes, kind) && IsInstallationLog(installedLog.bytes, ownProgram.bytes, kind);
 
   // The worker and its log lie in a new folder that only administrators and
   // the system may change, so that no other program of the user can swap
   // them; the folder is held open until the worker, which inherits the
   // handle, ends, so that it can't be renamed and replaced either.
-  ShortText handOver, programCopy, logCopy;
+  bool elevated = RunsElevated();
+  ShortText temporaryFolder, handOver, programCopy, logCopy;
+  prepared = prepared && FindHandOverBase(elevated, temporaryFolder);
   SystemHandle heldFolder = 0;
   if (prepared) {
     HandOverFolderIn(temporaryFolder, handOver);
-    heldFolder = MakePrivateFolder(handOver.bytes, RunsElevated());
+    heldFolder = MakePrivateFolder(handOver.bytes, elevated);
     prepared = heldFolder != 0;
   }
   if (prepared) {
@@ -91,15 +109,19 @@ void UninstallLauncher() {
     Append(logCopy, LogCopyName);
     prepared = CopyFileNew(ownProgram.bytes, programCopy.bytes);
     prepared = CopyFileNew(installedLog.bytes, logCopy.bytes) && prepared;
-    prepared = DeleteAtRestart(programCopy.bytes) && prepared;
-    prepared = DeleteAtRestart(logCopy.bytes) && prepared;
-    prepared = DeleteAtRestart(handOver.bytes) && prepared;
+    // Only an administrator may have files deleted at the next start:
+    // without elevation the copies stay in the user's own temporary folder.
+    bool scheduled = DeleteAtRestart(programCopy.bytes);
+    scheduled = DeleteAtRestart(logCopy.bytes) && scheduled;
+    scheduled = DeleteAtRestart(handOver.bytes) && scheduled;
+    prepared = (scheduled || !elevated) && prepared;
   }
 
   // The copy's path is quoted, as temporary folders may hold blanks; the
   // worker waits for the end of this process through the inherited handle
-  // whose number follows "/REMOVE". It runs in the temporary folder, so that
-  // no folder it is to remove is its current one.
+  // whose number follows "/REMOVE", and learns the kind of the installation
+  // from what follows that. It runs in the temporary folder, so that no
+  // folder it is to remove is its current one.
   SystemHandle ownProcess = prepared ? InheritableOwnProcess() : 0;
   if (prepared) {
     ShortText commandLine;
@@ -108,13 +130,17 @@ void UninstallLauncher() {
     Append(commandLine, "\"");
     Append(commandLine, WorkerParameter);
     AppendNumber(commandLine, ownProcess);
+    if (kind == ForCurrentUser) {
+      Append(commandLine, " ");
+      Append(commandLine, CurrentUserSwitch);
+    }
     prepared = ownProcess != 0 && StartProgramInheriting(commandLine.bytes, temporaryFolder.bytes);
   }
   if (ownProcess) CloseSystemHandle(ownProcess);
   if (heldFolder) CloseSystemHandle(heldFolder);
 
   if (prepared)
-    UnregisterUninstall("Ranoslov");
+    UnregisterUninstall(UninstallRootOf(kind), "Ranoslov");
   else
     ShowUninstallMessage("Není možné inicializovat odinstalační program!", MessageError);
 }

@@ -2,7 +2,8 @@
 // programs: asks, checks that the log beside it is an installation's own,
 // hands the removal to a copy of the program started with "/REMOVE" from a
 // new private folder in the temporary folder, and deletes the product's
-// Uninstall entry.
+// Uninstall entry. It removes the installation whose folder it lies in, for
+// all users or for the current user.
 #pragma once
 
 #include <stddef.h>
@@ -13,8 +14,8 @@ const char HandOverPrefix[] = "~RS";
 const size_t HandOverNameLength = sizeof HandOverPrefix - 1 + 16;
 
 // The longest temporary folder with which the worker's command line (the
-// copy's quoted path, "/REMOVE" and a handle number of up to 10 digits)
-// still fits 255 characters.
-const unsigned LongestTemporaryFolder = 255 - (2 + HandOverNameLength + 12 + 8 + 11);
+// copy's quoted path, "/REMOVE", a handle number of up to 10 digits and
+// "/CURRENTUSER") still fits 255 characters.
+const unsigned LongestTemporaryFolder = 255 - (2 + HandOverNameLength + 12 + 8 + 11 + 13);
 
 void UninstallLauncher();

@@ -30,31 +30,15 @@ static void WaitForLauncher(const char* ownProgram) {
   if (process != 0) WaitForProcessEnd(process, LauncherWaitLimit);
 }
 
-// Whether a folder on the way to the item is a link (a junction or a
-// symbolic link), through which the item would be somewhere else: for an
-// item in the install folder, that folder and each one below it down to the
-// item's own folder; for a shell item, the folder it lies in. The item
-// itself may be a link: it is then removed as a link.
-static bool ReachedThroughLink(const char* path, const char* installFolder) {
-  size_t inside;
-  size_t from = LiesInside(path, installFolder, inside) ? inside - 1 : 0;
-  size_t last = 0;
-  for (size_t i = 0; path[i]; ++i)
-    if (path[i] == '\\') last = i;
-  for (size_t end = from; end <= last; ++end) {
-    if (path[end] != '\\' || (from == 0 && end != last)) continue;
-    ShortText folder;
-    Assign(folder, "");
-    AppendBytes(folder, path, end);
-    if (IsReparsePoint(folder.bytes)) return true;
-  }
-  return false;
-}
-
 // The marker is the first character, the path the rest of the line.
-static bool UndoLine(const ShortText& line, const char* installFolder) {
+// An item is removed only when every folder on its way from the scope's own
+// folder is a plain folder, not a link through which it would lie elsewhere;
+// the item itself may be a link, and is then removed as a link.
+static bool UndoLine(const ShortText& line, const RemovalScope& scope) {
   const char* path = line.bytes + 1;
-  if ((line.bytes[0] == 'D' || line.bytes[0] == 'F') && ReachedThroughLink(path, installFolder)) return false;
+  size_t trusted;
+  IsProductEntry(line.bytes, scope, trusted);
+  if ((line.bytes[0] == 'D' || line.bytes[0] == 'F') && ReachedThroughLink(path, trusted)) return false;
   switch (line.bytes[0]) {
     case 'D':
       return RemoveFolderIfPresent(path);
@@ -65,7 +49,7 @@ static bool UndoLine(const ShortText& line, const char* installFolder) {
   }
 }
 
-void UninstallWorker() {
+void UninstallWorker(InstallKind kind) {
   ShortText ownProgram, logPath;
   OwnProgramPath(ownProgram);
   WaitForLauncher(ownProgram.bytes);
@@ -89,9 +73,9 @@ void UninstallWorker() {
   }
 
   // A log with any entry that is not the product's own is refused whole.
-  ShortText installFolder;
-  FindInstallFolder(installFolder);
-  const ShortText* foreign = FirstForeignEntry(list, installFolder.bytes);
+  RemovalScope scope;
+  FindRemovalScope(kind, scope);
+  const ShortText* foreign = FirstForeignEntry(list, scope);
   if (foreign) {
     ShortText message;
     Assign(message, "CHYBA! Položka „");
@@ -103,8 +87,7 @@ void UninstallWorker() {
   }
 
   bool removed = true;
-  for (size_t index = list.count; index > 0; --index)
-    removed = UndoLine(list.lines[index - 1], installFolder.bytes) && removed;
+  for (size_t index = list.count; index > 0; --index) removed = UndoLine(list.lines[index - 1], scope) && removed;
   ReleaseLines(list);
 
   if (removed)

@@ -20,16 +20,6 @@ static HANDLE AsFile(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 static HKEY AsKey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
 
-// The wide text in `buffer`, zero-ended and cut to size - 1 bytes of the
-// inner encoding; returns its length.
-static size_t CopyWide(const wchar_t* wide, size_t length, char* buffer, size_t size) {
-  Text text{};
-  AppendWideUnits(text, wide, length);
-  size_t copied = CopyCut(text, buffer, size);
-  TextRelease(text);
-  return copied;
-}
-
 // --- Process
 
 void EndProgram() { ExitProcess(1); }
@@ -100,9 +90,9 @@ void RandomBytes(unsigned char* bytes, size_t count) {
   // is missing, the clocks and the process's numbers mixed.
   typedef BOOLEAN(WINAPI * GenerateFunction)(PVOID, ULONG);
   HMODULE advapi = GetModuleHandleW(L"advapi32.dll");
-  GenerateFunction generate =
-      advapi ? reinterpret_cast<GenerateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(advapi, "SystemFunction036")))
-             : nullptr;
+  GenerateFunction generate = advapi ? reinterpret_cast<GenerateFunction>(
+                                           reinterpret_cast<void (*)()>(GetProcAddress(advapi, "SystemFunction036")))
+                                     : nullptr;
   if (generate && generate(bytes, static_cast<ULONG>(count))) return;
   LARGE_INTEGER counter = {};
   QueryPerformanceCounter(&counter);
@@ -177,6 +167,18 @@ bool PathExists(const char* path) {
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
+}
+
+FileHandle OpenFileHeld(const char* path) {
+  WideText widePath(path);
+  HANDLE file = CreateFileW(widePath.units, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
+}
+
+bool DeleteHeldFile(FileHandle file) {
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  return SetFileInformationByHandle(AsFile(file), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
 bool IsReparsePoint(const char* path) {
@@ -264,7 +266,7 @@ SystemHandle MakePrivateFolder(const char* path, bool elevated) {
   // file system's own name for the path is "\??\" and the path (UNC paths
   // "\??\UNC\" and the path after its "\\").
   typedef LONG(NTAPI * CreateFunction)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER,
-                                      ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+                                       ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   CreateFunction create =
       ntdll ? reinterpret_cast<CreateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "NtCreateFile")))
@@ -305,21 +307,79 @@ SystemHandle MakePrivateFolder(const char* path, bool elevated) {
   return reinterpret_cast<SystemHandle>(folder);
 }
 
+// A wide path of `length` units in `buffer`; 0 and an empty text when there
+// is none or it does not fit whole.
+static size_t CopyWholePath(const wchar_t* wide, size_t length, char* buffer, size_t size) {
+  buffer[0] = 0;
+  if (length == 0) return 0;
+  Text whole{};
+  AppendWideUnits(whole, wide, length);
+  size_t copied = whole.length < size ? CopyCut(whole, buffer, size) : 0;
+  TextRelease(whole);
+  if (copied == 0) buffer[0] = 0;
+  return copied;
+}
+
 size_t WindowsFolder(char* buffer, size_t size) {
   wchar_t wide[MAX_PATH];
   UINT length = GetWindowsDirectoryW(wide, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
-    buffer[0] = 0;
-    return 0;
+  return CopyWholePath(wide, length < MAX_PATH ? length : 0, buffer, size);
+}
+
+size_t SystemWindowsFolder(char* buffer, size_t size) {
+  wchar_t wide[MAX_PATH];
+  UINT length = GetSystemWindowsDirectoryW(wide, MAX_PATH);
+  return CopyWholePath(wide, length < MAX_PATH ? length : 0, buffer, size);
+}
+
+// The known folders, and the older shell's numbers for the same folders
+// where the known-folder API is missing; the user's program folder has no
+// number, and lies in the local application data there.
+struct KnownFolder {
+  GUID id;
+  int number;
+  const wchar_t* below;
+};
+// In the order of ShellFolder.
+static const KnownFolder KnownFolders[] = {
+    // FOLDERID_CommonPrograms, FOLDERID_CommonStartup, FOLDERID_Programs, FOLDERID_Startup
+    {{0x0139D44E, 0x6AFE, 0x49F2, {0x86, 0x90, 0x3D, 0xAF, 0xCA, 0xE6, 0xFF, 0xB8}}, CSIDL_COMMON_PROGRAMS, nullptr},
+    {{0x82A5EA35, 0xD9CD, 0x47C5, {0x96, 0x29, 0xE1, 0x5D, 0x2F, 0x71, 0x4E, 0x6E}}, CSIDL_COMMON_STARTUP, nullptr},
+    {{0xA77F5D77, 0x2E2B, 0x44C3, {0xA6, 0xA2, 0xAB, 0xA6, 0x01, 0x05, 0x4A, 0x51}}, CSIDL_PROGRAMS, nullptr},
+    {{0xB97D20BB, 0xF46A, 0x4C97, {0xBA, 0x10, 0x5E, 0x36, 0x08, 0x43, 0x08, 0x54}}, CSIDL_STARTUP, nullptr},
+    // FOLDERID_UserProgramFiles
+    {{0x5CD7AEE2, 0x2219, 0x4A67, {0xB8, 0x5D, 0x6C, 0x9C, 0xE1, 0x56, 0x60, 0xCB}},
+     CSIDL_LOCAL_APPDATA,
+     L"\\Programs"},
+};
+
+static_assert(sizeof KnownFolders / sizeof *KnownFolders == UserProgramFilesFolder + 1, "a known folder each");
+
+size_t KnownFolderPath(ShellFolder folder, char* buffer, size_t size) {
+  const KnownFolder& known = KnownFolders[folder];
+  bool create = folder == UserProgramFilesFolder;
+  typedef HRESULT(WINAPI * KnownFolderFunction)(REFGUID, DWORD, HANDLE, PWSTR*);
+  HMODULE shell = GetModuleHandleW(L"shell32.dll");
+  KnownFolderFunction knownFolderPath = shell ? reinterpret_cast<KnownFolderFunction>(reinterpret_cast<void (*)()>(
+                                                    GetProcAddress(shell, "SHGetKnownFolderPath")))
+                                              : nullptr;
+  PWSTR path = nullptr;
+  if (knownFolderPath && knownFolderPath(known.id, create ? DWORD{KF_FLAG_CREATE} : 0, nullptr, &path) == S_OK) {
+    size_t copied = CopyWholePath(path, lstrlenW(path), buffer, size);
+    CoTaskMemFree(path);
+    return copied;
   }
-  size_t copied = CopyWide(wide, length, buffer, size);
-  // A path that does not fit is no path.
-  Text whole{};
-  AppendWideUnits(whole, wide, length);
-  bool fits = whole.length == copied;
-  TextRelease(whole);
-  if (!fits) buffer[0] = 0;
-  return fits ? copied : 0;
+  if (path) CoTaskMemFree(path);
+  // Before the known-folder API, or before it knew the folder.
+  wchar_t wide[MAX_PATH + 16];
+  if (SHGetFolderPathW(nullptr, known.number | (create ? CSIDL_FLAG_CREATE : 0), nullptr, SHGFP_TYPE_CURRENT, wide) !=
+      S_OK)
+    return CopyWholePath(wide, 0, buffer, size);
+  if (known.below) {
+    lstrcatW(wide, known.below);
+    if (create) CreateDirectoryW(wide, nullptr);
+  }
+  return CopyWholePath(wide, lstrlenW(wide), buffer, size);
 }
 
 size_t TemporaryFolder(char* buffer, size_t size) {
@@ -403,19 +463,13 @@ bool WriteIniSection(const char* section, const char* file, const char* list) {
 
 // --- Registry
 
-bool CreateMachineKey(const char* subkey, RegistryKey& key) {
-  WideText wideSubkey(subkey);
-  HKEY handle = nullptr;
-  LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, wideSubkey.units, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                nullptr, &handle, nullptr);
-  key = reinterpret_cast<RegistryKey>(handle);
-  return result == ERROR_SUCCESS;
-}
+static HKEY RootKey(RegistryRoot root) { return root == MachineRoot ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
-bool OpenUserKey(const char* subkey, RegistryKey& key) {
+bool CreateRegistryKey(RegistryRoot root, const char* subkey, RegistryKey& key) {
   WideText wideSubkey(subkey);
   HKEY handle = nullptr;
-  LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, wideSubkey.units, 0, KEY_READ, &handle);
+  LONG result = RegCreateKeyExW(RootKey(root), wideSubkey.units, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                nullptr, &handle, nullptr);
   key = reinterpret_cast<RegistryKey>(handle);
   return result == ERROR_SUCCESS;
 }
@@ -431,35 +485,11 @@ bool SetRegistryValue(RegistryKey key, const char* name, uint32_t type, const vo
          ERROR_SUCCESS;
 }
 
-bool QueryRegistryValue(RegistryKey key, const char* name, void* data, uint32_t& size) {
-  WideText wideName(name);
-  DWORD type = 0, bytes = 0;
-  if (RegQueryValueExW(AsKey(key), wideName.units, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return false;
-  BYTE* raw = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, bytes + sizeof(wchar_t)));
-  if (!raw) return false;
-  bool read = RegQueryValueExW(AsKey(key), wideName.units, nullptr, &type, raw, &bytes) == ERROR_SUCCESS;
-  Text value{};
-  if (read && (type == REG_SZ || type == REG_EXPAND_SZ)) {
-    // Texts come out in the inner encoding, with their zero.
-    AppendWideUnits(value, reinterpret_cast<const wchar_t*>(raw), bytes / sizeof(wchar_t));
-    char zero = 0;
-    TextAppend(value, &zero, 1);
-  } else if (read) {
-    TextAppend(value, reinterpret_cast<const char*>(raw), bytes);
-  }
-  HeapFree(GetProcessHeap(), 0, raw);
-  bool fits = read && value.length <= size;
-  if (fits) CopyMemory(data, TextBytes(value), value.length);
-  size = static_cast<uint32_t>(value.length);
-  TextRelease(value);
-  return fits;
-}
-
 void CloseRegistryKey(RegistryKey key) { RegCloseKey(AsKey(key)); }
 
-bool DeleteMachineKey(const char* subkey) {
+bool DeleteRegistryKey(RegistryRoot root, const char* subkey) {
   WideText wideSubkey(subkey);
-  return RegDeleteKeyW(HKEY_LOCAL_MACHINE, wideSubkey.units) == ERROR_SUCCESS;
+  return RegDeleteKeyW(RootKey(root), wideSubkey.units) == ERROR_SUCCESS;
 }
 
 // --- Shortcuts

@@ -36,8 +36,16 @@ REMOVED_PARTLY = "Odinstalace dokončena – některé soubory či složky však
 
 INSTALL_FOLDER = "C:\\Program Files\\Ranoslov"
 DISTRIBUTION = "C:\\Stažené\\Ranoslov 2007"  # blanks and Czech letters in the installer's own path
-UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ranoslov"
-SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+UNINSTALL = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ranoslov"
+UNINSTALL_KEY = "HKLM\\" + UNINSTALL
+USERS_UNINSTALL_KEY = "HKCU\\" + UNINSTALL
+# Where the system keeps the paths of the shell's folders, as Wine writes
+# them: of all users, and of the user (as "User Shell Folders" give them).
+SHELL_FOLDERS = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+USER_SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
+# The system's own temporary folder, where an elevated removal hands over
+# (and Wine elevates every program).
+SYSTEM_TEMPORARY = "C:\\windows\\Temp\\"
 MANUAL = b"{\\rtf1\\ansi\\ansicpg1250 N\\'ecco jako manu\\'e1l}\r\n"  # a stand-in
 WORKER = "~REMOVE.TMP"
 # Runs the command of an Uninstall entry as the Control Panel does.
@@ -110,23 +118,34 @@ def install_box(text, kind):
 
 class Product:
     """The edition's files in a distribution folder, and what an installation
-    makes of them. The files shipped are the build's programs and a stand-in
-    manual, or those given to unpack()."""
+    makes of them, for all users or (`for_user`) for the current user. The
+    files shipped are the build's programs and a stand-in manual, or those
+    given to unpack()."""
 
-    def __init__(self, session, programs, distribution=DISTRIBUTION):
+    def __init__(self, session, programs, distribution=DISTRIBUTION, for_user=False):
         self.session = session
         self.distribution = distribution
+        self.for_user = for_user
         self.viewer = os.path.basename(programs["viewer"])
         self.manual = os.path.basename(programs["manual"])
         self.shipped = {"INSTALL.EXE": read(programs["installer"]), self.viewer: read(programs["viewer"]),
                         self.manual: MANUAL}
-        folders = session.registry(SHELL_FOLDERS_KEY)
-        self.menu = folders["Programs"] + "\\Ranoslov"
+        users = session.registry("HKCU\\" + SHELL_FOLDERS)
+        common = session.registry("HKLM\\" + SHELL_FOLDERS)
+        places = {False: (INSTALL_FOLDER, common["Common Programs"], common["Common StartUp"], UNINSTALL_KEY),
+                  True: (users["Local AppData"] + "\\Programs\\Ranoslov", users["Programs"], users["StartUp"],
+                         USERS_UNINSTALL_KEY)}
+        self.folder, menus, startup, self.key = places[for_user]
+        self.menu = menus + "\\Ranoslov"
+        self.startup_link = startup + "\\Ranoslov.lnk"
+        # The other kind's places, where nothing may appear.
+        other_folder, other_menus, other_startup, self.other_key = places[not for_user]
+        self.elsewhere = [other_menus + "\\Ranoslov", other_startup + "\\Ranoslov.lnk"] + \
+            ([other_folder] if for_user else [])
         self.viewer_link = self.menu + "\\ Ranoslov.lnk"
         self.manual_link = self.menu + "\\Něco jako manuál.lnk"
-        self.startup_link = folders["StartUp"] + "\\Ranoslov.lnk"
-        self.log = INSTALL_FOLDER + "\\REMOVE.DAT"
-        self.launcher = INSTALL_FOLDER + "\\REMOVE.EXE"
+        self.log = self.folder + "\\REMOVE.DAT"
+        self.launcher = self.folder + "\\REMOVE.EXE"
 
     def unpack(self, shipped=None):
         """Puts the files (bytes by name) into the distribution folder."""
@@ -137,28 +156,30 @@ class Product:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
 
-    def install(self, answers, final):
-        run = self.session.drive(self.distribution + "\\INSTALL.EXE", "/INSTALL", answers=answers,
+    def install(self, answers, final, parameters=None):
+        if parameters is None:
+            parameters = "/INSTALL /CURRENTUSER" if self.for_user else "/INSTALL"
+        run = self.session.drive(self.distribution + "\\INSTALL.EXE", parameters, answers=answers,
                                  folder=self.distribution)
         check_boxes(*run, [install_box(QUESTION, "question"), install_box(INSTALLED, "none") if final == "success"
                            else install_box(INSTALLED_PARTLY, "warning")])
 
     def lines(self, startup=True):
         """The log lines of a first installation."""
-        lines = ["D" + INSTALL_FOLDER, "F" + self.log, "F" + self.launcher, "F" + INSTALL_FOLDER + "\\" + self.viewer,
-                 "F" + INSTALL_FOLDER + "\\" + self.manual, "D" + self.menu, "F" + self.viewer_link,
+        lines = ["D" + self.folder, "F" + self.log, "F" + self.launcher, "F" + self.folder + "\\" + self.viewer,
+                 "F" + self.folder + "\\" + self.manual, "D" + self.menu, "F" + self.viewer_link,
                  "F" + self.manual_link]
         return lines + ["F" + self.startup_link] if startup else lines
 
     def check_installed(self, startup=True, log_lines=None):
         """The files in place, the distribution folder without them, the
         shortcuts, the log, the Uninstall entry, the installer scheduled for
-        deletion."""
+        deletion; nothing in the other kind's places."""
         host = self.session.host
-        check_equal(listing(host(INSTALL_FOLDER)), sorted(["REMOVE.DAT", "REMOVE.EXE", self.viewer, self.manual]),
+        check_equal(listing(host(self.folder)), sorted(["REMOVE.DAT", "REMOVE.EXE", self.viewer, self.manual]),
                     "the install folder")
         for name, shipped in (("REMOVE.EXE", "INSTALL.EXE"), (self.viewer, self.viewer), (self.manual, self.manual)):
-            check(read(host(INSTALL_FOLDER + "\\" + name)) == self.shipped[shipped],
+            check(read(host(self.folder + "\\" + name)) == self.shipped[shipped],
                   "the installed %s is not the shipped %s" % (name, shipped))
         check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {self.viewer, self.manual}),
                     "the distribution folder")
@@ -166,12 +187,15 @@ class Product:
         check_equal(os.path.exists(host(self.startup_link)), startup, "a Startup shortcut")
         links = [(self.viewer_link, self.viewer), (self.manual_link, self.manual)]
         for link, target in links + ([(self.startup_link, self.viewer)] if startup else []):
-            check_shortcut(host(link), INSTALL_FOLDER + "\\" + target)
+            check_shortcut(host(link), self.folder + "\\" + target)
         lines = log_lines if log_lines is not None else self.lines(startup)
         check_equal(read(host(self.log)), log_bytes(lines), "the log")
-        check_equal(self.session.registry(UNINSTALL_KEY),
+        check_equal(self.session.registry(self.key),
                     {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
                      "NoRepair": 1}, "the Uninstall entry")
+        check(self.session.registry(self.other_key) is None, "an Uninstall entry of the other kind")
+        for path in self.elsewhere:
+            check(not os.path.exists(host(path)), "%s exists" % path)
         check_equal(set(self.session.pending_deletions()), {self.distribution + "\\INSTALL.EXE"},
                     "to be deleted at restart")
 
@@ -179,8 +203,8 @@ class Product:
         """Runs the registered uninstall command, through the system's
         uninstaller (`system`, as the Control Panel does) or as it would;
         answers the launcher's question and, after Yes, the box of the worker
-        it hands over to. Returns the temporary folder."""
-        command = self.session.registry(UNINSTALL_KEY)["UninstallString"]
+        it hands over to. Returns the temporary folder of the hand-over."""
+        command = self.session.registry(self.key)["UninstallString"]
         check(command.startswith('"') and command.endswith('"'), "the uninstall command is not quoted")
         program, parameters, chain = (SYSTEM_UNINSTALLER, "--remove Ranoslov", ["REMOVE.EXE"]) if system \
             else (command[1:-1], "", [])
@@ -191,7 +215,7 @@ class Product:
         check_boxes(records, code, boxes, chain=chain + [WORKER] if answer == "yes" else chain)
         started = [r["image_utf8"] for r in records if r["event"] == "process"]
         check(answer == "yes" or WORKER not in started, "a worker was started")
-        return probe(self.session, "temporary-folder")["path"].decode("cp1250")
+        return SYSTEM_TEMPORARY
 
     def check_removed(self, temporary, kept=(), others=()):
         """Nothing of the product is left but `kept` and the hand-over folder
@@ -201,10 +225,10 @@ class Product:
         installed."""
         host = self.session.host
         for other in others:
-            check(not os.path.exists(host(INSTALL_FOLDER + "\\" + other.viewer)), "%s is still there" % other.viewer)
-        for path in [INSTALL_FOLDER, self.menu, self.startup_link, self.distribution + "\\" + self.viewer]:
+            check(not os.path.exists(host(self.folder + "\\" + other.viewer)), "%s is still there" % other.viewer)
+        for path in [self.folder, self.menu, self.startup_link, self.distribution + "\\" + self.viewer]:
             check(path in kept or not os.path.exists(host(path)), "%s is still there" % path)
-        check(self.session.registry(UNINSTALL_KEY) is None, "the Uninstall entry is still there")
+        check(self.session.registry(self.key) is None, "the Uninstall entry is still there")
         folder = hand_over(self.session, temporary)
         check(folder is not None, "no hand-over folder in the temporary folder")
         copies = [folder + "\\" + WORKER, folder + "\\~REMOVE.DAT"]
@@ -279,21 +303,65 @@ def launcher_from_the_install_folder(session, programs):
     product.check_removed(product.remove(folder=INSTALL_FOLDER))
 
 
-def temporary_folder_with_blanks(session, programs):
-    # Copies, scheduling and hand-over in a folder with blanks and Czech
-    # letters. (Wine quotes an unquoted program name with blanks itself, so
-    # the quotes of the worker's command line are shown by the host tests.)
-    temporary = "C:\\Dočasné soubory"
-    os.makedirs(session.host(temporary))
+def install_for_the_current_user_and_remove(session, programs):
+    # The user's own program folder, Start menu and Uninstall entry; nothing
+    # for all users. Removed through the command the entry names.
+    product = Product(session, programs, for_user=True)
+    before = snapshot(session)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    product.check_installed()
+    product.check_removed(product.remove())
+    # The user's program folder is the system's own, made when it was asked
+    # for and left like the other shell folders.
+    programs_folder = os.path.relpath(session.host(product.folder.rsplit("\\", 1)[0]), session.host("C:\\"))
+    check_equal(snapshot(session) - before - {programs_folder}, {"Stažené", "Stažené/Ranoslov 2007"},
+                "what the product left")
+
+
+def install_without_parameters(session, programs):
+    # Double-clicked in the unpacked folder: the installation, not the removal.
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success", parameters="")
+    product.check_installed()
+
+
+def temporary_folder_through_a_link(session, programs):
+    # The user's TEMP leads through a link the user could turn elsewhere:
+    # the elevated removal hands over in the system's temporary folder.
+    os.makedirs(session.host("C:\\A"))
+    os.symlink(session.host("C:\\A"), session.host("C:\\users\\J"))
+    check_equal(probe(session, "is-link", "C:\\users\\J")["link"], b"1", "the link is a reparse point")
     for variable in ("TMP", "TEMP"):
-        check_equal(session.wine("reg", "add", "HKCU\\Environment", "/v", variable, "/d", temporary, "/f"), 0,
+        check_equal(session.wine("reg", "add", "HKCU\\Environment", "/v", variable, "/d", "C:\\users\\J", "/f"), 0,
                     "exit code of reg add")
     product = Product(session, programs)
     product.unpack()
     product.install(["yes", "ok"], "success")
-    removed_from = product.remove()
-    check_equal(removed_from, temporary + "\\", "the temporary folder")
-    product.check_removed(removed_from)
+    product.check_removed(product.remove())
+    check_equal(listing(session.host("C:\\A")), [], "the folder behind the link")
+
+
+def earlier_versions_log(session, programs):
+    # An earlier version put the shortcuts into the installing account's own
+    # Start menu; a log with those lines is removed whole.
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["yes", "ok"], "success")
+    users = session.registry("HKCU\\" + SHELL_FOLDERS)
+    menu = users["Programs"] + "\\Ranoslov"
+    startup = users["StartUp"] + "\\Ranoslov.lnk"
+    os.makedirs(session.host(menu))
+    earlier = [menu + "\\ Ranoslov.lnk", menu + "\\Něco jako manuál.lnk", startup]
+    for link in earlier:
+        with open(session.host(link), "wb") as f:
+            f.write(b"L")
+    with open(session.host(product.log), "ab") as f:
+        f.write(b"".join(cp(line) + b"\r\n" for line in ["D" + menu] + ["F" + link for link in earlier]))
+    product.check_removed(product.remove())
+    for path in [menu, startup]:
+        check(not os.path.exists(session.host(path)), "%s is still there" % path)
 
 
 def confirmation_declined(session, programs):
@@ -315,16 +383,10 @@ def refused_by_the_launcher(session, program, folder):
     run = session.drive(program, answers=["yes"], folder=folder)
     check_boxes(*run, [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question"),
                        Box(REMOVE_CAPTION, NOT_STARTED, icon="error")])
-    temporary = probe(session, "temporary-folder")["path"].decode("cp1250")
+    temporary = SYSTEM_TEMPORARY
     check(hand_over(session, temporary) is None, "a hand-over folder was made")
     check(not os.path.exists(session.host(temporary + WORKER)), "a program copy was made")
     check_equal(session.pending_deletions(), pending, "to be deleted at restart")
-
-
-def no_log_beside_the_launcher(session, programs):
-    product = Product(session, programs)
-    product.unpack()
-    refused_by_the_launcher(session, DISTRIBUTION + "\\INSTALL.EXE", DISTRIBUTION)
 
 
 def planted_log_beside_a_download(session, programs):
@@ -420,7 +482,7 @@ def hand_over_folder(session, programs):
     # Files planted under the fixed names of earlier versions' copies neither
     # block the removal nor are used; the copies lie in a new folder whose
     # access list lets the user read and run, not write.
-    temporary = probe(session, "temporary-folder")["path"].decode("cp1250")
+    temporary = SYSTEM_TEMPORARY
     planted = {temporary + WORKER: b"planted program", temporary + "~REMOVE.DAT": b"F" + cp(
         write_outside(session, "C:\\Cizí\\důležitý.txt")) + b"\r\n"}
     for path, data in planted.items():
@@ -474,9 +536,9 @@ def shortcut_through_the_installers_code(session, programs):
 
 def uninstall_entry_through_the_installers_code(session, programs):
     key = "Ranoslov"
-    check_equal(probe(session, "register", key, "Starý", "old")["registered"], b"1", "registered")
+    check_equal(probe(session, "register", "machine", key, "Starý", "old")["registered"], b"1", "registered")
     name, command = "Ranoslov – Žluťoučký kůň", '"C:\\Program Files\\Ranoslov\\REMOVE.EXE"'
-    check_equal(probe(session, "register", key, name, command)["registered"], b"1", "registered again")
+    check_equal(probe(session, "register", "machine", key, name, command)["registered"], b"1", "registered again")
     check_equal(session.registry(UNINSTALL_KEY),
                 {"DisplayName": name, "UninstallString": command, "NoModify": 1, "NoRepair": 1}, "the entry")
     read_back = probe(session, "read-uninstall", key)
@@ -485,19 +547,35 @@ def uninstall_entry_through_the_installers_code(session, programs):
     # Texts of 254 characters stay whole; longer ones are cut at 254.
     for length in (254, 255, 300):
         text = "ř" * (length - 4) + "ABCD"
-        probe(session, "register", key, text, text)
+        probe(session, "register", "machine", key, text, text)
         check_equal(session.registry(UNINSTALL_KEY)["DisplayName"], text[:254], "a text of %d" % length)
-    check_equal(probe(session, "unregister", key)["unregistered"], b"1", "unregistered")
+    check_equal(probe(session, "unregister", "machine", key)["unregistered"], b"1", "unregistered")
     check(session.registry(UNINSTALL_KEY) is None, "the key is still there")
-    check_equal(probe(session, "unregister", key)["unregistered"], b"0", "unregistered again")
+    check_equal(probe(session, "unregister", "machine", key)["unregistered"], b"0", "unregistered again")
+    # The same under the user's own root, apart from the machine's.
+    check_equal(probe(session, "register", "user", key, name, command)["registered"], b"1", "registered for the user")
+    check_equal(session.registry(USERS_UNINSTALL_KEY)["UninstallString"], command, "the user's entry")
+    check(session.registry(UNINSTALL_KEY) is None, "an entry under HKLM")
+    check_equal(probe(session, "unregister", "user", key)["unregistered"], b"1", "unregistered for the user")
+    check(session.registry(USERS_UNINSTALL_KEY) is None, "the user's key is still there")
 
 
 def shell_folders_through_the_installers_code(session, programs):
-    for name, value in (("programs", "Programs"), ("startup", "StartUp")):
+    users = session.registry("HKCU\\" + SHELL_FOLDERS)
+    common = session.registry("HKLM\\" + SHELL_FOLDERS)
+    for name, expected in (("common-programs", common["Common Programs"]), ("common-startup", common["Common StartUp"]),
+                           ("programs", users["Programs"]), ("startup", users["StartUp"]),
+                           ("user-program-files", users["Local AppData"] + "\\Programs")):
         path = probe(session, "shell-folder", name)["path"]
-        check_equal(path, cp(session.registry(SHELL_FOLDERS_KEY)[value] + "\\"), name)
+        check_equal(path, cp(expected + "\\"), name)
         check(os.path.isdir(session.host(path.decode("cp1250"))), "%s does not exist" % name)
-    check_equal(probe(session, "shell-folder", "nic takového")["path"], b"", "an unknown name")
+    # The user's Start menu moved: the shell's folder is where the user
+    # shell folders say.
+    moved = "C:\\Nabídka Jana"
+    check_equal(session.wine("reg", "add", USER_SHELL_FOLDERS_KEY, "/v", "Programs", "/t", "REG_EXPAND_SZ", "/d",
+                             moved, "/f"), 0, "exit code of reg add")
+    os.makedirs(session.host(moved))
+    check_equal(probe(session, "shell-folder", "programs")["path"], cp(moved + "\\"), "the moved menu")
 
 
 def deletion_at_restart_through_the_installers_code(session, programs):
@@ -581,9 +659,11 @@ CASES = {
     "install_twice": install_twice,
     "user_file_keeps_the_folder": user_file_keeps_the_folder,
     "launcher_from_the_install_folder": launcher_from_the_install_folder,
-    "temporary_folder_with_blanks": temporary_folder_with_blanks,
+    "install_for_the_current_user_and_remove": install_for_the_current_user_and_remove,
+    "install_without_parameters": install_without_parameters,
+    "temporary_folder_through_a_link": temporary_folder_through_a_link,
+    "earlier_versions_log": earlier_versions_log,
     "confirmation_declined": confirmation_declined,
-    "no_log_beside_the_launcher": no_log_beside_the_launcher,
     "planted_log_beside_a_download": planted_log_beside_a_download,
     "foreign_entry_in_the_log": foreign_entry_in_the_log,
     "junction_in_the_install_folder": junction_in_the_install_folder,

@@ -19,7 +19,7 @@ import shutil
 import sys
 
 from e2e import UNDATED, day_texts, viewer_box
-from installer_e2e import SHELL_FOLDERS_KEY, Product, listing, log_bytes, read
+from installer_e2e import SHELL_FOLDERS, USER_SHELL_FOLDERS_KEY, Product, listing, log_bytes, read
 from wine_session import FreshPrefix, check, check_boxes, check_equal, cp
 
 ENGLISH = "en_US.UTF-8"  # Wine's code page 1252
@@ -104,15 +104,18 @@ def hand_over_from_a_cyrillic_folder(session, programs):
 
 
 def install_and_remove_with_cyrillic_folders(session, programs):
-    """The package unpacked in a folder, and the Start menu in a profile,
-    whose names Windows-1250 lacks: the installation completes, its log
-    turns to UTF-8, and the removal undoes it all."""
+    """The package unpacked in a folder, and the user's Start menu in a
+    profile, whose names Windows-1250 lacks: the installation for the user
+    completes, its log turns to UTF-8, and the removal undoes it all."""
     menus = CYRILLIC_PROFILE + "\\Главное меню\\Программы"
     startup = menus + "\\Автозагрузка"
     os.makedirs(session.host(startup))
-    for name, path in (("Programs", menus), ("StartUp", startup)):
-        check_equal(session.wine("reg", "add", SHELL_FOLDERS_KEY, "/v", name, "/d", path, "/f"), 0, "reg add " + name)
-    product = Product(session, programs, distribution=CYRILLIC_DOWNLOADS)
+    # The shell takes the user's folders from "User Shell Folders"; the test
+    # reads them from "Shell Folders", which the shell keeps in step.
+    for key in (USER_SHELL_FOLDERS_KEY, "HKCU\\" + SHELL_FOLDERS):
+        for name, path in (("Programs", menus), ("StartUp", startup)):
+            check_equal(session.wine("reg", "add", key, "/v", name, "/d", path, "/f"), 0, "reg add " + name)
+    product = Product(session, programs, distribution=CYRILLIC_DOWNLOADS, for_user=True)
     product.unpack()
     product.install(["yes", "ok"], "success")
     product.check_installed()

@@ -141,10 +141,18 @@ class Session:
         return records, code
 
     def host(self, path):
-        """The host path of a Windows path on drive C: or Z:."""
-        drive, rest = path[0].upper(), path[3:].split("\\")
+        """The host path of a Windows path on drive C: or Z:. On drive C:
+        each name that exists in another case is found as Windows finds it."""
+        drive, rest = path[0].upper(), [name for name in path[3:].split("\\") if name]
         check(drive in "CZ" and path[1:3] == ":\\", "no such drive in the prefix: %s" % path)
-        return os.path.join("/" if drive == "Z" else os.path.join(self.prefix, "drive_c"), *rest)
+        if drive == "Z":
+            return os.path.join("/", *rest)
+        found = os.path.join(self.prefix, "drive_c")
+        for name in rest:
+            if not os.path.exists(os.path.join(found, name)) and os.path.isdir(found):
+                name = next((entry for entry in os.listdir(found) if entry.lower() == name.lower()), name)
+            found = os.path.join(found, name)
+        return found
 
     def registry(self, key):
         """The values of a key (not of its subkeys) by name, or None when the

@@ -6,11 +6,11 @@
 //   installer_probe shortcut LOG LINK TARGET     CreateShortcutLogged, the log open
 //   installer_probe read-shortcut LINK           the shortcut as the shell reads it
 //   installer_probe make-folder LOG PATH         MakeFolderLogged, the log open
-//   installer_probe register KEY NAME COMMAND    RegisterUninstall
-//   installer_probe unregister KEY               UnregisterUninstall
-//   installer_probe read-uninstall KEY           the entry's texts, read with RegQueryValueExA
-//   installer_probe shell-folder NAME            ShellFolderPath
-//   installer_probe temporary-folder             GetTempPathA
+//   installer_probe register ROOT KEY NAME COMMAND  RegisterUninstall under ROOT, machine or user
+//   installer_probe unregister ROOT KEY          UnregisterUninstall
+//   installer_probe read-uninstall KEY           the entry's texts under HKLM, read with RegQueryValueExA
+//   installer_probe shell-folder NAME            ShellFolderPath of common-programs, common-startup,
+//                                                programs, startup or user-program-files
 //   installer_probe delete-at-restart PATH       DeleteAtRestart
 //   installer_probe is-link PATH                 IsReparsePoint
 //   installer_probe private-folder PATH          MakePrivateFolder, elevated as the probe runs
@@ -35,9 +35,9 @@
 
 #include "../../../installer/deferred_deletion.h"
 #include "../../../installer/platform.h"
-#include "../../../installer/win32_access.h"
 #include "../../../installer/removal_log.h"
 #include "../../../installer/shell_integration.h"
+#include "../../../installer/win32_access.h"
 
 static void Print(const char* name, const char* bytes, size_t length) {
   printf("%s=", name);
@@ -77,6 +77,8 @@ static int ReadShortcut(const char* link) {
   CoUninitialize();
   return 0;
 }
+
+static RegistryRoot RootNamed(const char* name) { return strcmp(name, "user") == 0 ? UserRoot : MachineRoot; }
 
 static int ReadUninstall(const char* keyName) {
   char path[512] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -253,20 +255,21 @@ int main(int argc, char** argv) {
     PrintFlag("log_open", OpenRemovalLog(argv[2], true));
     PrintFlag("made", MakeFolderLogged(argv[3]));
     CloseRemovalLog();
-  } else if (strcmp(command, "register") == 0 && argc == 5) {
-    PrintFlag("registered", RegisterUninstall(argv[2], argv[3], argv[4]));
-  } else if (strcmp(command, "unregister") == 0 && argc == 3) {
-    PrintFlag("unregistered", UnregisterUninstall(argv[2]));
+  } else if (strcmp(command, "register") == 0 && argc == 6) {
+    PrintFlag("registered", RegisterUninstall(RootNamed(argv[2]), argv[3], argv[4], argv[5]));
+  } else if (strcmp(command, "unregister") == 0 && argc == 4) {
+    PrintFlag("unregistered", UnregisterUninstall(RootNamed(argv[2]), argv[3]));
   } else if (strcmp(command, "read-uninstall") == 0 && argc == 3) {
     return ReadUninstall(argv[2]);
   } else if (strcmp(command, "shell-folder") == 0 && argc == 3) {
+    static const char* const Names[] = {"common-programs", "common-startup", "programs", "startup",
+                                        "user-program-files"};
+    size_t folder = 0;
+    while (folder < sizeof Names / sizeof *Names && strcmp(Names[folder], argv[2]) != 0) ++folder;
+    if (folder == sizeof Names / sizeof *Names) return 1;
     ShortText path;
-    ShellFolderPath(argv[2], path);
+    ShellFolderPath(static_cast<ShellFolder>(folder), path);
     Print("path", path.bytes);
-  } else if (strcmp(command, "temporary-folder") == 0 && argc == 2) {
-    char path[MAX_PATH + 1] = "";
-    GetTempPathA(sizeof path, path);
-    Print("path", path);
   } else if (strcmp(command, "delete-at-restart") == 0 && argc == 3) {
     PrintFlag("scheduled", DeleteAtRestart(argv[2]));
   } else if (strcmp(command, "private-folder") == 0 && argc == 3) {

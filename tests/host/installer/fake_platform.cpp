@@ -14,6 +14,9 @@ struct OpenFile {
   std::string path;
   bool writing;
   size_t offset;
+  bool held;
+  std::string content;  // of a held file, as it was opened
+  bool deleteOnClose;
 };
 static std::map<FileHandle, OpenFile> OpenFiles;
 static FileHandle NextHandle = 0x100;
@@ -25,16 +28,16 @@ static std::map<RegistryKey, OpenKey> OpenKeys;
 static RegistryKey NextKey = 0x200;
 static uint32_t LastError;
 
+const char AllUsersPrograms[] = "C:\\Documents and Settings\\All Users\\Nabídka Start\\Programy";
+const char AllUsersStartup[] = "C:\\Documents and Settings\\All Users\\Nabídka Start\\Programy\\Po spuštění";
 const char ProgramsFolder[] = "C:\\Documents and Settings\\Jan\\Nabídka Start\\Programy";
 const char StartupFolder[] = "C:\\Documents and Settings\\Jan\\Nabídka Start\\Programy\\Po spuštění";
-const char ShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char UserProgramFiles[] = "C:\\Documents and Settings\\Jan\\Local Settings\\Data aplikací\\Programs";
 const char UninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ranoslov";
 
 bool NoCase::operator()(const std::string& a, const std::string& b) const {
   return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
-
-static std::string WithZero(const std::string& text) { return std::string(text.c_str(), text.size() + 1); }
 
 void ResetFake() {
   Fake = FakeInstallerPlatform{};
@@ -43,21 +46,31 @@ void ResetFake() {
   LastError = 0;
   Fake.folders = {"C:",
                   "C:\\WINDOWS",
+                  "C:\\WINDOWS\\Temp",
                   "C:\\Program Files",
                   "C:\\TEMP",
                   "C:\\Documents and Settings",
+                  "C:\\Documents and Settings\\All Users",
+                  "C:\\Documents and Settings\\All Users\\Nabídka Start",
+                  AllUsersPrograms,
+                  AllUsersStartup,
                   "C:\\Documents and Settings\\Jan",
                   "C:\\Documents and Settings\\Jan\\Nabídka Start",
                   ProgramsFolder,
                   StartupFolder,
+                  "C:\\Documents and Settings\\Jan\\Local Settings",
+                  "C:\\Documents and Settings\\Jan\\Local Settings\\Data aplikací",
+                  UserProgramFiles,
                   "D:",
                   "D:\\Distribuce"};
   Fake.files = {{"D:\\Distribuce\\INSTALL.EXE", "installer"},
                 {"D:\\Distribuce\\" VIEWER_NAME ".EXE", "viewer"},
                 {"D:\\Distribuce\\" VIEWER_NAME ".RTF", "manual"}};
-  Fake.userKeys[ShellFoldersKey] = {{"Programs", {RegistryText, WithZero(ProgramsFolder)}},
-                                    {"Startup", {RegistryText, WithZero(StartupFolder)}},
-                                    {"Desktop", {RegistryText, WithZero("C:\\Documents and Settings\\Jan\\Plocha")}}};
+  Fake.knownFolders = {{CommonProgramsFolder, AllUsersPrograms},
+                       {CommonStartupFolder, AllUsersStartup},
+                       {UserProgramsFolder, ProgramsFolder},
+                       {UserStartupFolder, StartupFolder},
+                       {UserProgramFilesFolder, UserProgramFiles}};
 }
 
 void InstallerTest::SetUp() { ResetFake(); }
@@ -94,6 +107,19 @@ static bool ParentExists(const std::string& path) {
 }
 
 static bool Locked(const std::string& path) { return Fake.locked.count(FullPath(path)) != 0; }
+
+static bool Held(const std::string& path) { return Fake.held.count(FullPath(path)) != 0; }
+
+static void Made(const std::string& path) {
+  if (Fake.onFileMade) Fake.onFileMade(path);
+}
+
+bool ReplaceAsOtherProgram(const std::string& path, const std::string& content) {
+  std::string full = FullPath(path);
+  if (Held(full) || Locked(full) || !ParentExists(full)) return false;
+  Fake.files[full] = content;
+  return true;
+}
 
 // --- Process
 
@@ -158,28 +184,46 @@ void RandomBytes(unsigned char* bytes, size_t count) {
 
 // --- Files and folders
 
-static FileHandle Open(const std::string& path, bool writing) {
+static FileHandle Open(const std::string& path, bool writing, bool held = false) {
   FileHandle handle = NextHandle++;
-  OpenFiles[handle] = OpenFile{path, writing, 0};
+  OpenFiles[handle] = OpenFile{path, writing, 0, held, held ? Fake.files[path] : "", false};
+  if (held) Fake.held.insert(path);
   ++Fake.openFiles;
   return handle;
 }
 
 FileHandle OpenFileForAppending(const char* path) {
   std::string full = FullPath(path);
-  if (Locked(full) || FolderExists(full)) return 0;
-  if (!FileExists(full)) {
+  if (Locked(full) || Held(full) || FolderExists(full)) return 0;
+  bool made = !FileExists(full);
+  if (made) {
     if (!ParentExists(full)) return 0;
     Fake.files[full] = "";
   }
-  return Open(full, true);
+  FileHandle file = Open(full, true);
+  if (made) Made(full);
+  return file;
 }
 
 FileHandle OpenFileForWriting(const char* path) {
   std::string full = FullPath(path);
-  if (Locked(full) || FolderExists(full) || !ParentExists(full)) return 0;
+  if (Locked(full) || Held(full) || FolderExists(full) || !ParentExists(full)) return 0;
   Fake.files[full] = "";
-  return Open(full, true);
+  FileHandle file = Open(full, true);
+  Made(full);
+  return file;
+}
+
+FileHandle OpenFileHeld(const char* path) {
+  std::string full = FullPath(path);
+  return FileExists(full) && !Held(full) ? Open(full, false, true) : 0;
+}
+
+bool DeleteHeldFile(FileHandle file) {
+  auto open = OpenFiles.find(file);
+  if (open == OpenFiles.end() || !open->second.held || Locked(open->second.path)) return false;
+  open->second.deleteOnClose = true;
+  return true;
 }
 
 FileHandle OpenFileForReading(const char* path) {
@@ -200,7 +244,8 @@ bool ReadFromFile(FileHandle file, char* buffer, size_t size, size_t& read) {
   read = 0;
   auto open = OpenFiles.find(file);
   if (open == OpenFiles.end() || open->second.writing) return false;
-  const std::string& data = Fake.files[open->second.path];
+  // A held file reads as it was opened: nobody could change it since.
+  const std::string& data = open->second.held ? open->second.content : Fake.files[open->second.path];
   size_t offset = open->second.offset;
   read = std::min({size, data.size() - offset, Fake.readChunk});
   if (Fake.failReadAt != SIZE_MAX && offset + read > Fake.failReadAt) {
@@ -216,6 +261,11 @@ bool CloseFile(FileHandle file) {
   auto open = OpenFiles.find(file);
   if (open == OpenFiles.end()) return false;
   bool writing = open->second.writing;
+  if (open->second.held) Fake.held.erase(open->second.path);
+  if (open->second.deleteOnClose) {
+    Fake.files.erase(open->second.path);
+    Fake.removed.push_back("F " + open->second.path);
+  }
   OpenFiles.erase(open);
   --Fake.openFiles;
   return !(writing && Fake.closeFails);
@@ -229,7 +279,7 @@ static bool InUse(const std::string& path) {
 
 bool CopyFileReplacing(const char* source, const char* destination) {
   std::string from = FullPath(source), to = FullPath(destination);
-  if (!FileExists(from) || FolderExists(to) || !ParentExists(to) || Locked(to) || InUse(to)) return false;
+  if (!FileExists(from) || FolderExists(to) || !ParentExists(to) || Locked(to) || InUse(to) || Held(to)) return false;
   Fake.files[to] = Fake.files[from];
   return true;
 }
@@ -240,7 +290,7 @@ bool CopyFileNew(const char* source, const char* destination) {
 
 bool DeleteFileNamed(const char* path) {
   std::string full = FullPath(path);
-  if (!FileExists(full) || Locked(full) || InUse(full)) return false;
+  if (!FileExists(full) || Locked(full) || InUse(full) || Held(full)) return false;
   Fake.files.erase(full);
   Fake.removed.push_back("F " + full);
   return true;
@@ -285,6 +335,21 @@ size_t WindowsFolder(char* buffer, size_t size) {
   if (Fake.windowsFolder.size() >= size) return 0;
   memcpy(buffer, Fake.windowsFolder.c_str(), Fake.windowsFolder.size() + 1);
   return Fake.windowsFolder.size();
+}
+
+size_t SystemWindowsFolder(char* buffer, size_t size) {
+  buffer[0] = 0;
+  if (Fake.systemWindowsFolder.size() >= size) return 0;
+  memcpy(buffer, Fake.systemWindowsFolder.c_str(), Fake.systemWindowsFolder.size() + 1);
+  return Fake.systemWindowsFolder.size();
+}
+
+size_t KnownFolderPath(ShellFolder folder, char* buffer, size_t size) {
+  auto known = Fake.knownFolders.find(folder);
+  buffer[0] = 0;
+  if (known == Fake.knownFolders.end() || known->second.size() >= size) return 0;
+  memcpy(buffer, known->second.c_str(), known->second.size() + 1);
+  return known->second.size();
 }
 
 size_t TemporaryFolder(char* buffer, size_t size) {
@@ -346,18 +411,11 @@ static RegistryKey OpenKeyHandle(bool machine, const std::string& path) {
   return key;
 }
 
-bool CreateMachineKey(const char* subkey, RegistryKey& key) {
+bool CreateRegistryKey(RegistryRoot root, const char* subkey, RegistryKey& key) {
   key = 0;
-  if (Fake.machineKeysRefused) return false;
-  Fake.machineKeys[subkey];
-  key = OpenKeyHandle(true, subkey);
-  return true;
-}
-
-bool OpenUserKey(const char* subkey, RegistryKey& key) {
-  key = 0;
-  if (!Fake.userKeys.count(subkey)) return false;
-  key = OpenKeyHandle(false, subkey);
+  if (root == MachineRoot && Fake.machineKeysRefused) return false;
+  (root == MachineRoot ? Fake.machineKeys : Fake.userKeys)[subkey];
+  key = OpenKeyHandle(root == MachineRoot, subkey);
   return true;
 }
 
@@ -378,21 +436,13 @@ bool SetRegistryValue(RegistryKey key, const char* name, uint32_t type, const vo
   return true;
 }
 
-bool QueryRegistryValue(RegistryKey key, const char* name, void* data, uint32_t& size) {
-  RegistryValues* values = ValuesOf(key);
-  if (!values || !values->count(name)) return false;
-  const std::string& bytes = (*values)[name].data;
-  bool fits = bytes.size() <= size;
-  if (fits) memcpy(data, bytes.data(), bytes.size());
-  size = static_cast<uint32_t>(bytes.size());
-  return fits;
-}
-
 void CloseRegistryKey(RegistryKey key) {
   if (OpenKeys.erase(key)) --Fake.openKeys;
 }
 
-bool DeleteMachineKey(const char* subkey) { return Fake.machineKeys.erase(subkey) != 0; }
+bool DeleteRegistryKey(RegistryRoot root, const char* subkey) {
+  return (root == MachineRoot ? Fake.machineKeys : Fake.userKeys).erase(subkey) != 0;
+}
 
 // --- Shortcuts
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -99,19 +100,21 @@ struct FakeInstallerPlatform {
   std::string currentFolder = "D:\\Distribuce";
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
-  std::set<std::string> locked;      // nothing at these paths can be made, replaced, written or deleted
-  std::vector<std::string> removed;  // "F " or "D " and the path, for each file deleted and folder removed
+  std::set<std::string> locked;              // nothing at these paths can be made, replaced, written or deleted
+  std::vector<std::string> removed;          // "F " or "D " and the path, for each file deleted and folder removed
   std::map<std::string, std::string> links;  // each also in `folders`
   std::map<std::string, PrivateFolder> privateFolders;
   bool privateFolderFails = false;  // the access list can't be set
   bool elevated = true;
   std::vector<unsigned char> random = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};  // repeated as needed
-  std::set<SystemHandle> heldFolders;  // open handles of folders held
+  std::set<SystemHandle> heldFolders;                                                    // open handles of folders held
   std::set<SystemHandle> openHandles;  // every handle the process holds
   std::string heldFolderPath;          // the folder last made private
   bool ownProcessFails = false;
   SystemHandle ownProcess = 1234;
   std::string windowsFolder = "C:\\WINDOWS";
+  std::string systemWindowsFolder = "C:\\WINDOWS";
+  std::map<ShellFolder, std::string> knownFolders;  // what the known-folder API gives; missing: none
   std::string temporaryFolder = "C:\\TEMP\\";
   bool temporaryFolderFails = false;
 
@@ -120,6 +123,10 @@ struct FakeInstallerPlatform {
   size_t failReadAt = SIZE_MAX;  // a read that reaches this offset fails
   size_t readChunk = SIZE_MAX;   // the most bytes one read gives
   int openFiles = 0;
+  std::set<std::string> held;  // files open through OpenFileHeld: nobody else may write, rename or delete them
+  // Another program of the user's, called whenever a file is made, with its
+  // path; it may change the files it can (ReplaceAsOtherProgram).
+  std::function<void(const std::string&)> onFileMade;
 
   bool delayedMoveWorks = true;
   uint32_t delayedMoveError = ErrorCallNotImplemented;
@@ -132,7 +139,7 @@ struct FakeInstallerPlatform {
 
   std::map<std::string, RegistryValues> machineKeys;  // under HKEY_LOCAL_MACHINE
   std::map<std::string, RegistryValues> userKeys;     // under HKEY_CURRENT_USER
-  bool machineKeysRefused = false;
+  bool machineKeysRefused = false;                    // as for a user without administrator rights
   size_t valueWritesLeft = SIZE_MAX;
   std::vector<std::string> valuesWritten;  // names, in order
   int openKeys = 0;
@@ -150,12 +157,19 @@ extern FakeInstallerPlatform Fake;
 
 void ResetFake();
 
-// The fake's default system: the folders of a Czech Windows XP, and the
-// current user's Programs and Startup folders in "Shell Folders".
-extern const char ProgramsFolder[];
-extern const char StartupFolder[];
-extern const char ShellFoldersKey[];
+// The fake's default system: the folders of a Czech Windows, with the
+// Programs and Startup folders of all users and of the current user, and
+// the user's own folder for programs.
+extern const char AllUsersPrograms[];
+extern const char AllUsersStartup[];
+extern const char ProgramsFolder[];  // the user's
+extern const char StartupFolder[];   // the user's
+extern const char UserProgramFiles[];
 extern const char UninstallKey[];  // ...\Uninstall\Ranoslov
+
+// Another program of the user's puts `content` at `path`, if the file is not
+// held; true when it could.
+bool ReplaceAsOtherProgram(const std::string& path, const std::string& content);
 
 std::string FullPath(const std::string& path);
 bool FileExists(const std::string& path);

@@ -14,10 +14,10 @@ static const std::string Folder = "C:\\Program Files\\Ranoslov";
 static const std::string Log = Folder + "\\REMOVE.DAT";
 static const std::string Viewer = Folder + "\\" PRODUCT_VIEWER;
 static const std::string Manual = Folder + "\\" PRODUCT_MANUAL;
-static const std::string Menu = std::string(ProgramsFolder) + "\\Ranoslov";
+static const std::string Menu = std::string(AllUsersPrograms) + "\\Ranoslov";
 static const std::string ViewerLink = Menu + "\\ Ranoslov.lnk";
 static const std::string ManualLink = Menu + "\\Něco jako manuál.lnk";
-static const std::string StartupLink = std::string(StartupFolder) + "\\Ranoslov.lnk";
+static const std::string StartupLink = std::string(AllUsersStartup) + "\\Ranoslov.lnk";
 
 static const char Caption[] = "Instalace programu Ranoslov";
 static const ShownBox Question = {Caption, "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?", 4};
@@ -47,8 +47,8 @@ static std::string Zeroed(const std::string& text) { return std::string(text.c_s
 
 class Install : public InstallerTest {
  protected:
-  void Run() {
-    InstallProcedure();
+  void Run(InstallKind kind = ForAllUsers) {
+    InstallProcedure(kind);
     EXPECT_EQ(Fake.openFiles, 0);
     EXPECT_EQ(Fake.openKeys, 0);
   }
@@ -119,10 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ManualShortcut", [] { Fake.locked.insert(ManualLink); }, {"F" + ManualLink}},
         FailureCase{"MenuFolder", [] { Fake.locked.insert(Menu); }, {"D" + Menu, "F" + ViewerLink, "F" + ManualLink}},
         FailureCase{"ProgramsFolderUnknown",
-                    [] { Fake.userKeys[ShellFoldersKey].erase("Programs"); },
+                    [] { Fake.knownFolders.erase(CommonProgramsFolder); },
                     {"D" + Menu, "F" + ViewerLink, "F" + ManualLink}},
-        FailureCase{
-            "StartupFolderUnknown", [] { Fake.userKeys[ShellFoldersKey].erase("Startup"); }, {"F" + StartupLink}},
+        FailureCase{"StartupFolderUnknown", [] { Fake.knownFolders.erase(CommonStartupFolder); }, {"F" + StartupLink}},
+        // The original stays where its copy could not be made.
+        FailureCase{"CopyOfTheViewer", [] { Fake.locked.insert(Viewer); }, {"F" + Viewer}},
         FailureCase{"StartupShortcut", [] { Fake.locked.insert(StartupLink); }, {"F" + StartupLink}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -190,8 +191,7 @@ TEST_F(Install, TheFolderIsOnTheDriveOfTheWindowsDirectory) {
     std::string windows, folder;
   } cases[] = {{"C:\\WINDOWS", "C:\\Program Files\\Ranoslov"},
                {"E:\\Win\\Sys", "E:\\Program Files\\Ranoslov"},
-               // Without a backslash the part is empty: the folder is relative.
-               {"X", "Program Files\\Ranoslov"}};
+               {"E:\\", "E:\\Program Files\\Ranoslov"}};
   for (const auto& one : cases) {
     ResetFake();
     Fake.windowsFolder = one.windows;
@@ -204,9 +204,18 @@ TEST_F(Install, TheFolderIsOnTheDriveOfTheWindowsDirectory) {
   }
 }
 
+TEST_F(Install, AWindowsFolderWithoutADriveGivesNoFolderAndOnlyTheError) {
+  Fake.windowsFolder = "X";
+  Run();
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze vytvořit složku !", 0x10}}));
+  EXPECT_FALSE(FolderExists("D:\\Distribuce\\Program Files"));
+  EXPECT_TRUE(Fake.machineKeys.empty());
+  EXPECT_TRUE(FileExists(PRODUCT_VIEWER));
+}
+
 TEST_F(Install, AFailedLogWriteEndsTheProgramAtOnce) {
-  Fake.writesLeft = 3;  // the folder, the log and REMOVE.EXE; the viewer's line fails
-  EXPECT_THROW(InstallProcedure(), ProgramEnded);
+  Fake.writesLeft = 5;  // the folder, the log, REMOVE.EXE and its line, the viewer; the viewer's line fails
+  EXPECT_THROW(InstallProcedure(ForAllUsers), ProgramEnded);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze zapsat do souboru " + Log + "!", 0x10}}));
   EXPECT_EQ(FileText(Log), LinesText({"D" + Folder, "F" + Log, "F" + Folder + "\\REMOVE.EXE"}));
   // Nothing after the failed line: the manual stays, no shortcut, no
@@ -214,13 +223,85 @@ TEST_F(Install, AFailedLogWriteEndsTheProgramAtOnce) {
   EXPECT_TRUE(FileExists(PRODUCT_MANUAL));
   EXPECT_TRUE(Fake.shortcuts.empty());
   EXPECT_TRUE(Fake.scheduled.empty());
-  EXPECT_EQ(Fake.openFiles, 0);
+  // The log is closed; the files held open close with the program.
+  EXPECT_EQ(Fake.openFiles, 3);
 }
 
 TEST_F(Install, AFailedCloseEndsTheProgramBeforeTheDeletionIsScheduled) {
   Fake.closeFails = true;
-  EXPECT_THROW(InstallProcedure(), ProgramEnded);
+  EXPECT_THROW(InstallProcedure(ForAllUsers), ProgramEnded);
   EXPECT_EQ(Fake.boxes,
             (std::vector<ShownBox>{Question, {Caption, "CHYBA! Nelze zapsat do souboru " + Log + "!", 0x10}}));
   EXPECT_TRUE(Fake.scheduled.empty());
+}
+
+// Each kind of installation in its own places, and nothing in the other's.
+struct KindCase {
+  const char* name;
+  InstallKind kind;
+  std::string folder, programs, startup;
+  bool machineEntry;
+};
+
+class Kinds : public Install, public testing::WithParamInterface<KindCase> {};
+
+TEST_P(Kinds, PutEverythingInTheirOwnPlaces) {
+  const KindCase& kind = GetParam();
+  Run(kind.kind);
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Success}));
+  std::string menu = kind.programs + "\\Ranoslov";
+  std::string viewer = kind.folder + "\\" PRODUCT_VIEWER, manual = kind.folder + "\\" PRODUCT_MANUAL;
+  EXPECT_EQ(FileText(kind.folder + "\\REMOVE.DAT"),
+            LinesText({"D" + kind.folder, "F" + kind.folder + "\\REMOVE.DAT", "F" + kind.folder + "\\REMOVE.EXE",
+                       "F" + viewer, "F" + manual, "D" + menu, "F" + menu + "\\ Ranoslov.lnk",
+                       "F" + menu + "\\Něco jako manuál.lnk", "F" + kind.startup + "\\Ranoslov.lnk"}));
+  EXPECT_EQ(FileText(viewer), "viewer");
+  EXPECT_EQ(Fake.shortcuts[kind.startup + "\\Ranoslov.lnk"].target, viewer);
+  auto& entries = kind.machineEntry ? Fake.machineKeys : Fake.userKeys;
+  auto& others = kind.machineEntry ? Fake.userKeys : Fake.machineKeys;
+  EXPECT_EQ(entries[UninstallKey]["UninstallString"].data, Zeroed("\"" + kind.folder + "\\REMOVE.EXE\""));
+  EXPECT_TRUE(others.empty());
+  // Nothing in the other kind's folders.
+  for (const std::string& folder : {std::string(AllUsersPrograms), std::string(AllUsersStartup),
+                                    std::string(ProgramsFolder), std::string(StartupFolder)}) {
+    if (folder == kind.programs || folder == kind.startup) continue;
+    for (const auto& file : Fake.files) EXPECT_NE(file.first.rfind(folder + "\\", 0), 0u) << file.first;
+    for (const auto& made : Fake.folders) EXPECT_NE(made.rfind(folder + "\\R", 0), 0u) << made;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Kinds,
+                         testing::Values(KindCase{"ForAllUsers", ForAllUsers, "C:\\Program Files\\Ranoslov",
+                                                  AllUsersPrograms, AllUsersStartup, true},
+                                         KindCase{"ForCurrentUser", ForCurrentUser,
+                                                  std::string(UserProgramFiles) + "\\Ranoslov", ProgramsFolder,
+                                                  StartupFolder, false}),
+                         [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Install, ForTheCurrentUserWithoutAProgramFolderShowsOnlyTheError) {
+  Fake.knownFolders.erase(UserProgramFilesFolder);
+  Run(ForCurrentUser);
+  EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze vytvořit složku !", 0x10}}));
+  EXPECT_TRUE(Fake.userKeys.empty());
+  EXPECT_TRUE(FileExists(PRODUCT_VIEWER));
+}
+
+TEST_F(Install, CopiesWhatItOpenedAtItsStartThoughAnotherProgramTriesToSwapIt) {
+  // When the log appears, another program of the user's tries to put its own
+  // files in the place of the installer, the viewer and the manual.
+  std::vector<bool> swapped;
+  Fake.onFileMade = [&swapped](const std::string& path) {
+    if (path != Log) return;
+    for (const char* name : {"INSTALL.EXE", PRODUCT_VIEWER, PRODUCT_MANUAL})
+      swapped.push_back(ReplaceAsOtherProgram(std::string("D:\\Distribuce\\") + name, "foreign"));
+  };
+  Run();
+  EXPECT_EQ(swapped, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(FileText(Folder + "\\REMOVE.EXE"), "installer");
+  EXPECT_EQ(FileText(Viewer), "viewer");
+  EXPECT_EQ(FileText(Manual), "manual");
+  // The originals of the two moved files went only after their copies.
+  EXPECT_EQ(Fake.removed,
+            (std::vector<std::string>{"F D:\\Distribuce\\" PRODUCT_VIEWER, "F D:\\Distribuce\\" PRODUCT_MANUAL}));
+  EXPECT_TRUE(Fake.held.empty());
 }

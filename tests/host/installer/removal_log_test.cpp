@@ -10,6 +10,21 @@
 static const char Folder[] = "C:\\Program Files\\Ranoslov";
 static const char Log[] = "C:\\Program Files\\Ranoslov\\REMOVE.DAT";
 
+// The logged copy and move of a file opened as the install procedure opens it.
+static bool CopyHeld(const char* source, const char* destination) {
+  FileHandle file = OpenFileHeld(source);
+  bool copied = CopyFileLogged(file, destination);
+  if (file) CloseFile(file);
+  return copied;
+}
+
+static bool MoveHeld(const char* source, const char* destination) {
+  FileHandle file = OpenFileHeld(source);
+  bool moved = MoveFileLogged(file, destination);
+  if (file) CloseFile(file);
+  return moved;
+}
+
 class RemovalLog : public InstallerTest {
  protected:
   void SetUp() override {
@@ -22,7 +37,7 @@ TEST_F(RemovalLog, LinesAreLetterPathAndCrLfInTheOrderOfCreation) {
   ASSERT_TRUE(OpenRemovalLog(Log, true));
   WriteLogLine((std::string("D") + Folder).c_str());
   WriteLogLine((std::string("F") + Log).c_str());
-  EXPECT_TRUE(CopyFileLogged("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\REMOVE.EXE"));
+  EXPECT_TRUE(CopyHeld("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\REMOVE.EXE"));
   EXPECT_TRUE(MakeFolderLogged("C:\\Program Files\\Jiné"));
   CloseRemovalLog();
   EXPECT_EQ(FileText(Log),
@@ -68,7 +83,7 @@ TEST_F(RemovalLog, AfterClosingEntriesAreDroppedUntilItIsOpenedAgain) {
   LogEntry('D', "C:\\2");
   WriteLogLine("x");
   CloseRemovalLog();
-  EXPECT_TRUE(CopyFileLogged("D:\\Distribuce\\INSTALL.EXE", "C:\\copy"));
+  EXPECT_TRUE(CopyHeld("D:\\Distribuce\\INSTALL.EXE", "C:\\copy"));
   ASSERT_TRUE(OpenRemovalLog(Log, true));
   LogEntry('D', "C:\\3");
   CloseRemovalLog();
@@ -107,29 +122,49 @@ struct OperationCase {
 static bool MakeNewFolder() { return MakeFolderLogged("C:\\Program Files\\Nová"); }
 static bool MakeExistingFolder() { return MakeFolderLogged("C:\\Program Files"); }
 static bool MakeFolderWithoutParent() { return MakeFolderLogged("C:\\Chybí\\Nová"); }
-static bool CopyFile() { return CopyFileLogged("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\R.EXE"); }
+static bool CopyFile() { return CopyHeld("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\R.EXE"); }
 static bool CopyOverAFile() {
   Fake.files["C:\\Program Files\\Ranoslov\\R.EXE"] = "old";
-  bool copied = CopyFileLogged("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\R.EXE");
+  bool copied = CopyHeld("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\R.EXE");
   EXPECT_EQ(FileText("C:\\Program Files\\Ranoslov\\R.EXE"), "installer");
   return copied;
 }
-static bool CopyMissingFile() { return CopyFileLogged("D:\\Distribuce\\X.EXE", "C:\\Program Files\\Ranoslov\\X.EXE"); }
-static bool CopyIntoMissingFolder() { return CopyFileLogged("D:\\Distribuce\\INSTALL.EXE", "C:\\Chybí\\R.EXE"); }
+static bool CopyMissingFile() { return CopyHeld("D:\\Distribuce\\X.EXE", "C:\\Program Files\\Ranoslov\\X.EXE"); }
+static bool CopyIntoMissingFolder() { return CopyHeld("D:\\Distribuce\\INSTALL.EXE", "C:\\Chybí\\R.EXE"); }
 static bool MoveFile() {
-  bool moved = MoveFileLogged(VIEWER_NAME ".EXE", "C:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE");
+  bool moved = MoveHeld(VIEWER_NAME ".EXE", "C:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE");
   EXPECT_FALSE(FileExists("D:\\Distribuce\\" VIEWER_NAME ".EXE"));
   EXPECT_EQ(FileText("C:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE"), "viewer");
   return moved;
 }
-static bool MoveMissingFile() { return MoveFileLogged("CHYBÍ.EXE", "C:\\Program Files\\Ranoslov\\CHYBÍ.EXE"); }
+static bool MoveMissingFile() { return MoveHeld("CHYBÍ.EXE", "C:\\Program Files\\Ranoslov\\CHYBÍ.EXE"); }
 static bool MoveUndeletableFile() {
   Fake.locked.insert("D:\\Distribuce\\" VIEWER_NAME ".EXE");
-  bool moved = MoveFileLogged(VIEWER_NAME ".EXE", "C:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE");
+  bool moved = MoveHeld(VIEWER_NAME ".EXE", "C:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE");
   // The copy stays, although the move failed.
   EXPECT_TRUE(FileExists("C:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE"));
   EXPECT_TRUE(FileExists("D:\\Distribuce\\" VIEWER_NAME ".EXE"));
   return moved;
+}
+
+static bool MoveIntoMissingFolder() {
+  bool moved = MoveHeld(VIEWER_NAME ".EXE", "C:\\Chybí\\" VIEWER_NAME ".EXE");
+  EXPECT_TRUE(FileExists("D:\\Distribuce\\" VIEWER_NAME ".EXE"));
+  return moved;
+}
+static bool CopyWithAFailedWrite() {
+  Fake.writesLeft = 0;
+  bool copied = CopyHeld("D:\\Distribuce\\INSTALL.EXE", "C:\\Program Files\\Ranoslov\\R.EXE");
+  // No half-written copy is left.
+  EXPECT_FALSE(FileExists("C:\\Program Files\\Ranoslov\\R.EXE"));
+  Fake.writesLeft = SIZE_MAX;
+  return copied;
+}
+static bool CopyFromNoFile() {
+  Fake.files["C:\\Program Files\\Ranoslov\\R.EXE"] = "old";
+  bool copied = CopyFileLogged(0, "C:\\Program Files\\Ranoslov\\R.EXE");
+  EXPECT_EQ(FileText("C:\\Program Files\\Ranoslov\\R.EXE"), "old");
+  return copied;
 }
 
 class LoggedOperations : public RemovalLog, public testing::WithParamInterface<OperationCase> {};
@@ -157,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                     OperationCase{"CopyIntoMissingFolder", CopyIntoMissingFolder, false, ""},
                     OperationCase{"MoveFile", MoveFile, true, "FC:\\Program Files\\Ranoslov\\" VIEWER_NAME ".EXE\r\n"},
                     OperationCase{"MoveMissingFile", MoveMissingFile, false, ""},
-                    OperationCase{"MoveUndeletableFile", MoveUndeletableFile, false, ""}),
+                    OperationCase{"MoveUndeletableFile", MoveUndeletableFile, false, ""},
+                    OperationCase{"MoveIntoMissingFolder", MoveIntoMissingFolder, false, ""},
+                    OperationCase{"CopyWithAFailedWrite", CopyWithAFailedWrite, false, ""},
+                    OperationCase{"CopyFromNoFile", CopyFromNoFile, false, ""}),
     [](const testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
 
 // A failed write or close ends the program at once, after a box that names

@@ -46,7 +46,7 @@ static std::string Zeroed(const std::string& text) { return std::string(text.c_s
 static const std::string One("\1\0\0\0", 4);
 
 TEST_F(UninstallEntry, WritesTheFourValuesInOrderUnderHKLM) {
-  EXPECT_TRUE(RegisterUninstall("Ranoslov", "Ranoslov", "\"C:\\Program Files\\Ranoslov\\REMOVE.EXE\""));
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "\"C:\\Program Files\\Ranoslov\\REMOVE.EXE\""));
   EXPECT_EQ(Fake.valuesWritten, (Calls{"DisplayName", "UninstallString", "NoModify", "NoRepair"}));
   EXPECT_EQ(Fake.machineKeys[UninstallKey],
             (RegistryValues{{"DisplayName", {RegistryText, Zeroed("Ranoslov")}},
@@ -56,8 +56,8 @@ TEST_F(UninstallEntry, WritesTheFourValuesInOrderUnderHKLM) {
 }
 
 TEST_F(UninstallEntry, ASecondRegistrationOverwritesTheValues) {
-  EXPECT_TRUE(RegisterUninstall("Ranoslov", "Starý", "old"));
-  EXPECT_TRUE(RegisterUninstall("Ranoslov", "Nový – Žluťoučký", "new"));
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Starý", "old"));
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Nový – Žluťoučký", "new"));
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayName"].data, Zeroed("Nový – Žluťoučký"));
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["UninstallString"].data, Zeroed("new"));
   EXPECT_EQ(Fake.machineKeys.size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(UninstallEntry, ASecondRegistrationOverwritesTheValues) {
 TEST_F(UninstallEntry, TextsAreCutAt254CharactersSoThatTheirZeroFits) {
   std::string text254(254, 'n'), text255(255, 'n'), text400(400, 'n');
   for (const std::string& text : {text254, text255, text400}) {
-    EXPECT_TRUE(RegisterUninstall("R", text.c_str(), text.c_str()));
+    EXPECT_TRUE(RegisterUninstall(MachineRoot, "R", text.c_str(), text.c_str()));
     std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\R";
     EXPECT_EQ(Fake.machineKeys[key]["DisplayName"].data, Zeroed(text254)) << text.size();
     EXPECT_EQ(Fake.machineKeys[key]["UninstallString"].data, Zeroed(text254)) << text.size();
@@ -77,7 +77,7 @@ TEST_F(UninstallEntry, StopsAtTheFirstFailedValueKeepingThoseBefore) {
   for (size_t writes = 0; writes < 4; ++writes) {
     ResetFake();
     Fake.valueWritesLeft = writes;
-    EXPECT_FALSE(RegisterUninstall("Ranoslov", "Ranoslov", "x")) << writes;
+    EXPECT_FALSE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "x")) << writes;
     EXPECT_EQ(Fake.machineKeys[UninstallKey].size(), writes);
     EXPECT_EQ(Fake.openKeys, 0);
   }
@@ -85,80 +85,79 @@ TEST_F(UninstallEntry, StopsAtTheFirstFailedValueKeepingThoseBefore) {
 
 TEST_F(UninstallEntry, FailsWithoutTheRightToWriteUnderHKLM) {
   Fake.machineKeysRefused = true;
-  EXPECT_FALSE(RegisterUninstall("Ranoslov", "Ranoslov", "x"));
+  EXPECT_FALSE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "x"));
   EXPECT_TRUE(Fake.valuesWritten.empty());
+}
+
+TEST_F(UninstallEntry, GoesUnderTheRootAsked) {
+  // A user without administrator rights may write under HKCU.
+  Fake.machineKeysRefused = true;
+  EXPECT_TRUE(RegisterUninstall(UserRoot, "Ranoslov", "Ranoslov", "x"));
+  EXPECT_EQ(Fake.userKeys[UninstallKey]["UninstallString"].data, Zeroed("x"));
+  EXPECT_TRUE(Fake.machineKeys.empty());
+  Fake.machineKeys[UninstallKey] = {};
+  EXPECT_TRUE(UnregisterUninstall(UserRoot, "Ranoslov"));
+  EXPECT_TRUE(Fake.userKeys.empty());
+  EXPECT_EQ(Fake.machineKeys.size(), 1u);
 }
 
 TEST_F(UninstallEntry, UnregisteringDeletesTheKeyOnceAndOnlyIt) {
   Fake.machineKeys["Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Jiný"] = {};
-  EXPECT_TRUE(RegisterUninstall("Ranoslov", "Ranoslov", "x"));
-  EXPECT_TRUE(UnregisterUninstall("Ranoslov"));
-  EXPECT_FALSE(UnregisterUninstall("Ranoslov"));
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "x"));
+  EXPECT_TRUE(UnregisterUninstall(MachineRoot, "Ranoslov"));
+  EXPECT_FALSE(UnregisterUninstall(MachineRoot, "Ranoslov"));
   EXPECT_EQ(Fake.machineKeys.size(), 1u);
 }
 
 class ShellFolders : public UninstallEntry {
  protected:
-  std::string Folder(const char* name) {
+  std::string Folder(ShellFolder folder) {
     ShortText path;
-    ShellFolderPath(name, path);
+    ShellFolderPath(folder, path);
     return path.bytes;
   }
-  std::string Subfolder(const char* name, const char* subfolder) {
+  std::string Subfolder(ShellFolder folder, const char* subfolder) {
     ShortText path;
-    ShellSubfolderPath(name, subfolder, path);
+    ShellSubfolderPath(folder, subfolder, path);
     return path.bytes;
   }
-  RegistryValues& Values() { return Fake.userKeys[ShellFoldersKey]; }
 };
 
-TEST_F(ShellFolders, ValueNamesInAnyCaseGiveThePathWithABackslash) {
-  EXPECT_EQ(Folder("programs"), std::string(ProgramsFolder) + "\\");
-  EXPECT_EQ(Folder("STARTUP"), std::string(StartupFolder) + "\\");
+TEST_F(ShellFolders, AreTheKnownFoldersWithABackslash) {
+  EXPECT_EQ(Folder(CommonProgramsFolder), std::string(AllUsersPrograms) + "\\");
+  EXPECT_EQ(Folder(UserStartupFolder), std::string(StartupFolder) + "\\");
 }
 
-TEST_F(ShellFolders, WhatCannotBeReadGivesAnEmptyText) {
-  EXPECT_EQ(Folder("Chybí"), "");
-  Values()["Programs"].data = Zeroed(std::string(254, 'p'));
-  EXPECT_EQ(Folder("programs"), std::string(254, 'p') + "\\");
-  Values()["Programs"].data = Zeroed(std::string(255, 'p'));  // beyond the 255-byte buffer
-  EXPECT_EQ(Folder("programs"), "");
-  Fake.userKeys.clear();
-  EXPECT_EQ(Folder("programs"), "");
-}
-
-TEST_F(ShellFolders, AnEmptyValueGivesTheBackslashAlone) {
-  Values()["Programs"].data = Zeroed("");
-  EXPECT_EQ(Folder("programs"), "\\");
-  Values()["Programs"].data = "";
-  EXPECT_EQ(Folder("programs"), "\\");
-}
-
-TEST_F(ShellFolders, TheLastByteReadIsTakenForTheZero) {
-  Values()["Programs"].data = "C:\\Xy";  // stored without its zero
-  EXPECT_EQ(Folder("programs"), "C:\\X\\");
+TEST_F(ShellFolders, WhatTheSystemDoesNotNameGivesAnEmptyText) {
+  Fake.knownFolders.erase(CommonStartupFolder);
+  EXPECT_EQ(Folder(CommonStartupFolder), "");
+  Fake.knownFolders[CommonProgramsFolder] = std::string(254, 'p');
+  EXPECT_EQ(Folder(CommonProgramsFolder), std::string(254, 'p') + "\\");
+  Fake.knownFolders[CommonProgramsFolder] = std::string(255, 'p');  // with its "\" beyond 255 characters
+  EXPECT_EQ(Folder(CommonProgramsFolder), "");
 }
 
 TEST_F(ShellFolders, AMissingSubfolderIsMadeAndLogged) {
   Fake.folders.insert("C:\\Program Files\\Ranoslov");
   ASSERT_TRUE(OpenRemovalLog("C:\\Program Files\\Ranoslov\\REMOVE.DAT", true));
-  std::string subfolder = std::string(ProgramsFolder) + "\\Ranoslov";
-  EXPECT_EQ(Subfolder("programs", "Ranoslov"), subfolder + "\\");
+  std::string subfolder = std::string(AllUsersPrograms) + "\\Ranoslov";
+  EXPECT_EQ(Subfolder(CommonProgramsFolder, "Ranoslov"), subfolder + "\\");
   EXPECT_TRUE(FolderExists(subfolder));
   // Present now: given again, not logged again.
-  EXPECT_EQ(Subfolder("programs", "Ranoslov"), subfolder + "\\");
+  EXPECT_EQ(Subfolder(CommonProgramsFolder, "Ranoslov"), subfolder + "\\");
   // A file of that name counts as present.
-  Fake.files[std::string(ProgramsFolder) + "\\Soubor"] = "";
-  EXPECT_EQ(Subfolder("programs", "Soubor"), std::string(ProgramsFolder) + "\\Soubor\\");
+  Fake.files[std::string(AllUsersPrograms) + "\\Soubor"] = "";
+  EXPECT_EQ(Subfolder(CommonProgramsFolder, "Soubor"), std::string(AllUsersPrograms) + "\\Soubor\\");
   CloseRemovalLog();
   EXPECT_EQ(FileText("C:\\Program Files\\Ranoslov\\REMOVE.DAT"), "D" + subfolder + "\r\n");
 }
 
 TEST_F(ShellFolders, NoSubfolderWithoutTheShellFolderOrWhenItCannotBeMade) {
-  EXPECT_EQ(Subfolder("chybí", "Ranoslov"), "");
-  Fake.locked.insert(std::string(ProgramsFolder) + "\\Ranoslov");
-  EXPECT_EQ(Subfolder("programs", "Ranoslov"), "");
-  Values()["Programs"].data = Zeroed("C:\\Neexistuje");
-  EXPECT_EQ(Subfolder("programs", "Ranoslov"), "");
+  Fake.knownFolders.erase(UserProgramsFolder);
+  EXPECT_EQ(Subfolder(UserProgramsFolder, "Ranoslov"), "");
+  Fake.locked.insert(std::string(AllUsersPrograms) + "\\Ranoslov");
+  EXPECT_EQ(Subfolder(CommonProgramsFolder, "Ranoslov"), "");
+  Fake.knownFolders[CommonProgramsFolder] = "C:\\Neexistuje";
+  EXPECT_EQ(Subfolder(CommonProgramsFolder, "Ranoslov"), "");
   EXPECT_FALSE(FolderExists("C:\\Neexistuje\\Ranoslov"));
 }

@@ -15,9 +15,12 @@
 using namespace std::string_literals;
 
 static const std::string Folder = "C:\\Program Files\\Ranoslov";
-static const std::string HandOver = "C:\\TEMP\\~RSA0A1A2A3A4A5A6A7";
-static const std::string InstalledLog = "DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\REMOVE.DAT\r\n"
-                                        "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n";
+// Elevated, in the system's temporary folder; otherwise in the user's.
+static const std::string HandOver = "C:\\WINDOWS\\Temp\\~RSA0A1A2A3A4A5A6A7";
+static const std::string UsersHandOver = "C:\\TEMP\\~RSA0A1A2A3A4A5A6A7";
+static const std::string InstalledLog =
+    "DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\REMOVE.DAT\r\n"
+    "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n";
 static const char Caption[] = "Odinstalace programu Ranoslov";
 static const ShownBox Question = {Caption, "Opravdu chcete odstranit program Ranoslov?", 0x24};
 static const ShownBox Failure = {Caption, "Není možné inicializovat odinstalační program!", 0x10};
@@ -73,7 +76,7 @@ TEST_F(Launcher, HandsOverToACopyInANewPrivateFolderAndDeletesTheEntry) {
   // removes.
   ASSERT_EQ(Fake.started.size(), 1u);
   EXPECT_EQ(Fake.started[0].commandLine, "\"" + HandOver + "\\~REMOVE.TMP\" /REMOVE 1234");
-  EXPECT_EQ(Fake.started[0].currentFolder, "C:\\TEMP\\");
+  EXPECT_EQ(Fake.started[0].currentFolder, "C:\\WINDOWS\\Temp\\");
   EXPECT_TRUE(Fake.started[0].inheritsHandles);
   EXPECT_EQ(Fake.started[0].handlesOpen.size(), 2u);
   EXPECT_EQ(Fake.started[0].handlesOpen.count(1234), 1u);
@@ -84,12 +87,63 @@ TEST_F(Launcher, HandsOverToACopyInANewPrivateFolderAndDeletesTheEntry) {
   EXPECT_TRUE(FileExists(Folder + "\\REMOVE.DAT"));
 }
 
-TEST_F(Launcher, NotElevatedTheFolderIsTheUsersAlone) {
+TEST_F(Launcher, ElevatedUsesTheSystemsTemporaryFolderWhereverTheUsersPoints) {
+  // The user's temporary folder leads through a junction the user can turn.
+  Fake.temporaryFolder = "C:\\Documents and Settings\\Jan\\J\\";
+  Fake.folders.insert({"C:\\Documents and Settings\\Jan\\J", "C:\\A"});
+  Fake.links["C:\\Documents and Settings\\Jan\\J"] = "C:\\A";
+  Run();
+  EXPECT_EQ(Fake.heldFolderPath, HandOver);
+  EXPECT_EQ(Fake.started.size(), 1u);
+  EXPECT_FALSE(FolderExists("C:\\A\\~RSA0A1A2A3A4A5A6A7"));
+}
+
+TEST_F(Launcher, ElevatedRefusesASystemTemporaryFolderReachedThroughALink) {
+  for (const char* link : {"C:\\WINDOWS", "C:\\WINDOWS\\Temp"}) {
+    SetUp();
+    Fake.folders.insert("D:\\Jinde");
+    Fake.links[link] = "D:\\Jinde";
+    Run();
+    ExpectRefused(link);
+    EXPECT_TRUE(Fake.privateFolders.empty()) << link;
+  }
+}
+
+TEST_F(Launcher, NotElevatedTheFolderIsTheUsersAloneAndNeedsNoScheduling) {
+  // Without administrator rights the system schedules no deletion.
+  Fake.elevated = false;
+  Fake.delayedMoveWorks = false;
+  Fake.delayedMoveError = 5;
+  Run();
+  ASSERT_EQ(Fake.privateFolders.count(UsersHandOver), 1u);
+  EXPECT_FALSE(Fake.privateFolders[UsersHandOver].elevated);
+  EXPECT_EQ(Fake.started.size(), 1u);
+  EXPECT_FALSE(EntryKept());
+}
+
+TEST_F(Launcher, OfAnInstallationForTheCurrentUserTellsTheWorkerAndDeletesTheUsersEntry) {
+  std::string folder = std::string(UserProgramFiles) + "\\Ranoslov";
+  std::string log = "D" + folder + "\r\nF" + folder + "\\REMOVE.DAT\r\nF" + folder + "\\REMOVE.EXE\r\n";
+  Fake.programPath = folder + "\\REMOVE.EXE";
+  Fake.folders.insert(folder);
+  Fake.files[folder + "\\REMOVE.EXE"] = "installer";
+  Fake.files[folder + "\\REMOVE.DAT"] = log;
+  Fake.userKeys[UninstallKey] = {};
   Fake.elevated = false;
   Run();
-  ASSERT_EQ(Fake.privateFolders.count(HandOver), 1u);
-  EXPECT_FALSE(Fake.privateFolders[HandOver].elevated);
-  EXPECT_EQ(Fake.started.size(), 1u);
+  ASSERT_EQ(Fake.started.size(), 1u);
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + UsersHandOver + "\\~REMOVE.TMP\" /REMOVE 1234 /CURRENTUSER");
+  EXPECT_EQ(FileText(UsersHandOver + "\\~REMOVE.DAT"), log);
+  EXPECT_TRUE(Fake.userKeys.empty());
+  EXPECT_TRUE(EntryKept()) << "the entry of all users";
+  // Its log does not pass for one of all users, nor the other way round.
+  Fake.files[folder + "\\REMOVE.DAT"] = InstalledLog;
+  SetUp();
+  Fake.programPath = folder + "\\REMOVE.EXE";
+  Fake.files[folder + "\\REMOVE.EXE"] = "installer";
+  Fake.files[folder + "\\REMOVE.DAT"] = InstalledLog;
+  Run();
+  ExpectRefused("a log of all users");
 }
 
 TEST_F(Launcher, AnyAnswerButYesChangesNothing) {
@@ -105,6 +159,7 @@ TEST_F(Launcher, AnyAnswerButYesChangesNothing) {
 }
 
 TEST_F(Launcher, AWorkerInAFolderWithBlanksStillGetsRemoveFirst) {
+  Fake.elevated = false;
   std::string temporary = "C:\\Documents and Settings\\Jan\\Local Settings\\Temp\\";
   Fake.temporaryFolder = temporary;
   Fake.folders.insert({"C:\\Documents and Settings\\Jan\\Local Settings", temporary.substr(0, temporary.size() - 1)});
@@ -112,7 +167,7 @@ TEST_F(Launcher, AWorkerInAFolderWithBlanksStillGetsRemoveFirst) {
   ASSERT_EQ(Fake.started.size(), 1u);
   std::string program = temporary + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP";
   EXPECT_EQ(Fake.started[0].commandLine, "\"" + program + "\" /REMOVE 1234");
-  EXPECT_EQ(ChooseInstallMode(Fake.started[0].commandLine.c_str(), program.c_str()), UninstallWorkerMode);
+  EXPECT_EQ(ReadInstallRequest(Fake.started[0].commandLine.c_str(), program.c_str(), true).mode, UninstallWorkerMode);
 }
 
 // Logs beside the program that are not an installation's own.
@@ -149,8 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignLog{"CraftedBesideADownload", "D:\\Distribuce\\INSTALL.EXE", InstalledLog},
         ForeignLog{"OneForeignEntry", Folder + "\\REMOVE.EXE", InstalledLog + "FC:\\Cizí\\soubor.txt\r\n"},
         ForeignLog{"WithoutTheProgram", Folder + "\\REMOVE.EXE", "DC:\\Program Files\\Ranoslov\r\n"},
-        ForeignLog{"ProgramUnderAnotherMarker", Folder + "\\REMOVE.EXE", "XC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n"},
-        ForeignLog{"Empty", Folder + "\\REMOVE.EXE", ""}),
+        ForeignLog{"ProgramUnderAnotherMarker", Folder + "\\REMOVE.EXE",
+                   "XC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n"},
+        ForeignLog{"Empty", Folder + "\\REMOVE.EXE", ""},
+        // A launcher outside both install folders, with a log naming it.
+        ForeignLog{"LauncherElsewhere", "C:\\Jinde\\REMOVE.EXE",
+                   "DC:\\Program Files\\Ranoslov\r\nFC:\\Jinde\\REMOVE.EXE\r\n"}),
     [](const testing::TestParamInfo<ForeignLog>& info) { return std::string(info.param.name); });
 
 TEST_F(Launcher, AnUnreadableLogIsRefused) {
@@ -202,7 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Mishap{"SchedulingTheLogFails", [] { Fake.delayedMoveRefused = {HandOver + "\\~REMOVE.DAT"}; }, 0},
                     Mishap{"NoHandleOfItsOwnProcess", [] { Fake.ownProcessFails = true; }, 0},
                     Mishap{"StartFails", [] { Fake.startWorks = false; }, 1},
-                    Mishap{"NoTemporaryFolder", [] { Fake.temporaryFolderFails = true; }, 0}),
+                    Mishap{"NoSystemWindowsFolder", [] { Fake.systemWindowsFolder = ""; }, 0},
+                    Mishap{"NoTemporaryFolderOfTheUser",
+                           [] {
+                             Fake.elevated = false;
+                             Fake.temporaryFolderFails = true;
+                           },
+                           0}),
     [](const testing::TestParamInfo<Mishap>& info) { return std::string(info.param.name); });
 
 TEST_F(Launcher, AFolderThatExistsIsLeftAsItIs) {
@@ -217,26 +282,37 @@ TEST_F(Launcher, AFolderThatExistsIsLeftAsItIs) {
 TEST_F(Launcher, WithoutTheDelayedMoveAllThreeGoIntoWininitProgramFirst) {
   Fake.delayedMoveWorks = false;
   Run();
-  EXPECT_EQ(Fake.wininit["rename"], "nul=" + HandOver + "\\~REMOVE.TMP" + "\0"s + "nul=" + HandOver +
-                                        "\\~REMOVE.DAT" + "\0"s + "nul=" + HandOver + "\0"s);
+  EXPECT_EQ(Fake.wininit["rename"], "nul=" + HandOver + "\\~REMOVE.TMP" + "\0"s + "nul=" + HandOver + "\\~REMOVE.DAT" +
+                                        "\0"s + "nul=" + HandOver + "\0"s);
   EXPECT_EQ(Fake.started.size(), 1u);
 }
 
 TEST_F(Launcher, ATemporaryFolderTooLongForTheCommandLineGetsNoCopies) {
-  // The longest folder gives, with a handle of ten digits, a command line of
-  // exactly 255 characters.
+  // The longest folder gives, with a handle of ten digits and the current
+  // user's switch, a command line of exactly 255 characters.
+  std::string folder = std::string(UserProgramFiles) + "\\Ranoslov";
+  auto currentUser = [&folder] {
+    Fake.elevated = false;
+    Fake.programPath = folder + "\\REMOVE.EXE";
+    Fake.folders.insert(folder);
+    Fake.files[folder + "\\REMOVE.EXE"] = "installer";
+    Fake.files[folder + "\\REMOVE.DAT"] = "F" + folder + "\\REMOVE.EXE\r\n";
+  };
+  currentUser();
   std::string longest = "C:\\" + std::string(LongestTemporaryFolder - 4, 't') + "\\";
   Fake.folders.insert(longest.substr(0, longest.size() - 1));
   Fake.temporaryFolder = longest;
   Fake.ownProcess = 4294967292u;
   Run();
   ASSERT_EQ(Fake.started.size(), 1u);
-  EXPECT_EQ(Fake.started[0].commandLine, "\"" + longest + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP\" /REMOVE 4294967292");
+  EXPECT_EQ(Fake.started[0].commandLine,
+            "\"" + longest + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP\" /REMOVE 4294967292 /CURRENTUSER");
   EXPECT_EQ(Fake.started[0].commandLine.size(), 255u);
 
   for (std::string tooLong :
        {"C:\\" + std::string(LongestTemporaryFolder - 3, 't') + "\\", "C:\\" + std::string(300, 't') + "\\"}) {
     SetUp();
+    currentUser();
     Fake.folders.insert(tooLong.substr(0, tooLong.size() - 1));
     Fake.temporaryFolder = tooLong;
     Run();

@@ -15,7 +15,7 @@
 #include "fake_platform.h"
 
 static const std::string Folder = "C:\\Program Files\\Ranoslov";
-static const std::string HandOver = "C:\\TEMP\\~RSA0A1A2A3A4A5A6A7";
+static const std::string HandOver = "C:\\WINDOWS\\Temp\\~RSA0A1A2A3A4A5A6A7";
 static const std::string WorkerProgram = HandOver + "\\~REMOVE.TMP";
 static const std::string LogCopy = HandOver + "\\~REMOVE.DAT";
 static const char Caption[] = "Odinstalace programu Ranoslov";
@@ -44,7 +44,7 @@ class Worker : public InstallerTest {
 
   void Run(const std::string& log) {
     Fake.files[LogCopy] = log;
-    UninstallWorker();
+    UninstallWorker(ForAllUsers);
     EXPECT_EQ(Fake.openFiles, 0);
   }
 };
@@ -245,15 +245,49 @@ TEST_F(Worker, AShortcutInAMenuFolderThatIsALinkIsLeftAlone) {
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Partly});
 }
 
+TEST_F(Worker, AnEarlierVersionsShortcutIsLeftAloneWhenAnyFolderOnItsWayIsALink) {
+  // The menu folder of the installing account, found by its name: a link
+  // far above it leads elsewhere.
+  std::string start = "C:\\Documents and Settings\\Jan\\Nabídka Start";
+  std::string menu = std::string(ProgramsFolder) + "\\Ranoslov";
+  Fake.folders.insert({"D:\\Cizí", "D:\\Cizí\\Programy", "D:\\Cizí\\Programy\\Ranoslov"});
+  Fake.files["D:\\Cizí\\Programy\\Ranoslov\\ Ranoslov.lnk"] = "someone else's";
+  Fake.links[start] = "D:\\Cizí";
+  Run(InstalledLog + "D" + menu + "\r\nF" + menu + "\\ Ranoslov.lnk\r\n");
+  EXPECT_EQ(FileText("D:\\Cizí\\Programy\\Ranoslov\\ Ranoslov.lnk"), "someone else's");
+  EXPECT_TRUE(FolderExists("D:\\Cizí\\Programy\\Ranoslov"));
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Partly});
+}
+
+TEST_F(Worker, ForTheCurrentUserRemovesOnlyThatInstallationsItems) {
+  std::string folder = std::string(UserProgramFiles) + "\\Ranoslov";
+  std::string menu = std::string(ProgramsFolder) + "\\Ranoslov";
+  Fake.folders.insert({folder, menu});
+  Fake.files[folder + "\\REMOVE.EXE"] = "installer";
+  Fake.files[menu + "\\ Ranoslov.lnk"] = "";
+  Fake.files[LogCopy] =
+      "D" + folder + "\r\nF" + folder + "\\REMOVE.EXE\r\nD" + menu + "\r\nF" + menu + "\\ Ranoslov.lnk\r\n";
+  UninstallWorker(ForCurrentUser);
+  EXPECT_EQ(Fake.removed,
+            (Strings{"F " + menu + "\\ Ranoslov.lnk", "D " + menu, "F " + folder + "\\REMOVE.EXE", "D " + folder}));
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
+  // The log of an installation for all users is none of its business.
+  Fake.boxes.clear();
+  Fake.files[LogCopy] = InstalledLog;
+  UninstallWorker(ForCurrentUser);
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Refusal(Folder)});
+  EXPECT_TRUE(FolderExists(Folder));
+}
+
 TEST_F(Worker, WithoutItsLogCopyItNamesThePathAndRemovesNothing) {
   Fake.files.erase(LogCopy);
-  UninstallWorker();
+  UninstallWorker(ForAllUsers);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nenalezen soubor " + LogCopy + "!", 0x10}}));
   EXPECT_TRUE(Fake.removed.empty());
   // Its log is found by its own program path, whatever the name.
   ResetFake();
   Fake.programPath = "C:\\Dočasné\\kopie";
-  UninstallWorker();
+  UninstallWorker(ForAllUsers);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nenalezen soubor C:\\Dočasné\\kopie.DAT!", 0x10}}));
 }
 
@@ -261,7 +295,7 @@ TEST_F(Worker, AReadErrorEndsTheProgramBeforeAnythingIsRemoved) {
   Fake.failReadAt = 40;
   Fake.readChunk = 16;
   Fake.files[LogCopy] = InstalledLog;
-  EXPECT_THROW(UninstallWorker(), ProgramEnded);
+  EXPECT_THROW(UninstallWorker(ForAllUsers), ProgramEnded);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze přečíst soubor " + LogCopy + "!", 0x10}}));
   EXPECT_TRUE(Fake.removed.empty());
   EXPECT_EQ(Fake.openFiles, 0);
@@ -271,64 +305,86 @@ TEST_F(Worker, AReadErrorEndsTheProgramBeforeAnythingIsRemoved) {
 // launcher and its worker, with a file of the user's own in the folder or not.
 class RoundTrip : public InstallerTest {
  protected:
-  void InstallAndRemove() {
-    InstallProcedure();
-    Remove();
-  }
-
-  void Remove() {
-    Fake.commandLine = "\"" + Folder + "\\REMOVE.EXE\"";
-    Fake.programPath = Folder + "\\REMOVE.EXE";
+  void Remove(const std::string& folder = Folder) {
+    Fake.commandLine = "\"" + folder + "\\REMOVE.EXE\"";
+    Fake.programPath = folder + "\\REMOVE.EXE";
     UninstallLauncher();
     ASSERT_EQ(Fake.started.size(), 1u);
     Fake.commandLine = Fake.started[0].commandLine;
-    Fake.programPath = WorkerProgram;
+    Fake.programPath = Fake.commandLine.substr(1, Fake.commandLine.find('"', 1) - 1);
     Fake.currentFolder = Fake.started[0].currentFolder;
     RunInstaller();
   }
 };
 
-TEST_F(RoundTrip, LeavesNothingButTheScheduledHandOver) {
+// Each kind, elevated or not.
+struct TripCase {
+  const char* name;
+  InstallKind kind;
+  bool elevated;
+  std::string folder, handOver;
+};
+
+class RoundTrips : public RoundTrip, public testing::WithParamInterface<TripCase> {};
+
+TEST_P(RoundTrips, LeaveNothingButTheHandOver) {
+  const TripCase& trip = GetParam();
+  Fake.elevated = trip.elevated;
   auto files = Fake.files;
   auto folders = Fake.folders;
-  InstallAndRemove();
+  InstallProcedure(trip.kind);
+  Remove(trip.folder);
   files.erase("D:\\Distribuce\\" PRODUCT_VIEWER);
   files.erase("D:\\Distribuce\\" PRODUCT_MANUAL);
-  files[WorkerProgram] = "installer";
-  files[LogCopy] = Fake.files[LogCopy];
-  folders.insert(HandOver);
+  std::string program = trip.handOver + "\\~REMOVE.TMP", log = trip.handOver + "\\~REMOVE.DAT";
+  files[program] = "installer";
+  files[log] = Fake.files[log];
+  folders.insert(trip.handOver);
   EXPECT_EQ(Fake.files, files);
   EXPECT_EQ(Fake.folders, folders);
   EXPECT_TRUE(Fake.machineKeys.empty());
-  EXPECT_EQ(Fake.scheduled, (Strings{"D:\\Distribuce\\INSTALL.EXE", WorkerProgram, LogCopy, HandOver}));
+  EXPECT_TRUE(Fake.userKeys.empty());
+  EXPECT_EQ(Fake.scheduled, (Strings{"D:\\Distribuce\\INSTALL.EXE", program, log, trip.handOver}));
   EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{1234, 30000}}));
   EXPECT_EQ(Fake.boxes.back(), Success);
 }
 
-TEST_F(RoundTrip, AnotherAdministratorsRemovalFindsTheShortcutsByName) {
-  // Installed in Jan's profile, removed by another administrator, whose
-  // shell folders lie elsewhere.
-  Fake.answers = {AnswerYes, 1, AnswerYes};
-  InstallProcedure();
-  Fake.userKeys.clear();
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrips,
+                         testing::Values(TripCase{"ForAllUsers", ForAllUsers, true, Folder, HandOver},
+                                         TripCase{"ForTheCurrentUserElevated", ForCurrentUser, true,
+                                                  std::string(UserProgramFiles) + "\\Ranoslov", HandOver},
+                                         TripCase{"ForTheCurrentUser", ForCurrentUser, false,
+                                                  std::string(UserProgramFiles) + "\\Ranoslov",
+                                                  "C:\\TEMP\\~RSA0A1A2A3A4A5A6A7"}),
+                         [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTrip, AnEarlierVersionsLogIsRemovedByAnyAdministrator) {
+  // An earlier version put the shortcuts into Jan's own folders; another
+  // administrator, whose own folders lie elsewhere, removes them by name.
+  std::string menu = std::string(ProgramsFolder) + "\\Ranoslov";
+  std::string startup = std::string(StartupFolder) + "\\Ranoslov.lnk";
+  Fake.folders.insert({Folder, menu});
+  for (const std::string& file : {Folder + "\\REMOVE.EXE", Folder + "\\REMOVE.DAT", menu + "\\ Ranoslov.lnk", startup})
+    Fake.files[file] = "";
+  Fake.files[Folder + "\\REMOVE.DAT"] =
+      InstalledLog + "D" + menu + "\r\nF" + menu + "\\ Ranoslov.lnk\r\nF" + startup + "\r\n";
+  Fake.knownFolders[UserProgramsFolder] = "D:\\Správce\\Programy";
+  Fake.knownFolders[UserStartupFolder] = "D:\\Správce\\Po spuštění";
   Remove();
   EXPECT_EQ(Fake.boxes.back(), Success);
-  EXPECT_FALSE(FolderExists(std::string(ProgramsFolder) + "\\Ranoslov"));
-  EXPECT_FALSE(FileExists(std::string(StartupFolder) + "\\Ranoslov.lnk"));
+  EXPECT_FALSE(FolderExists(menu));
+  EXPECT_FALSE(FileExists(startup));
+  EXPECT_FALSE(FolderExists(Folder));
 }
 
 TEST_F(RoundTrip, AFileOfTheUsersOwnKeepsTheFolder) {
   Fake.answers = {AnswerYes, 1, AnswerYes};
-  InstallProcedure();
+  InstallProcedure(ForAllUsers);
   Fake.files[Folder + "\\DIAR.TXT"] = "mine";
   Fake.boxes.clear();
-  Fake.commandLine = "\"" + Folder + "\\REMOVE.EXE\"";
-  Fake.programPath = Folder + "\\REMOVE.EXE";
-  UninstallLauncher();
-  Fake.programPath = WorkerProgram;
-  UninstallWorker();
+  Remove();
   EXPECT_EQ(Fake.boxes.back(), Partly);
   EXPECT_EQ(FileText(Folder + "\\DIAR.TXT"), "mine");
   EXPECT_EQ(Fake.files.count(Folder + "\\REMOVE.EXE") + Fake.files.count(Folder + "\\" PRODUCT_VIEWER), 0u);
-  EXPECT_FALSE(FolderExists(std::string(ProgramsFolder) + "\\Ranoslov"));
+  EXPECT_FALSE(FolderExists(std::string(AllUsersPrograms) + "\\Ranoslov"));
 }
