@@ -13,6 +13,10 @@ enum InstallKind { ForAllUsers, ForCurrentUser };
 // (and after "/REMOVE" in the worker's command line).
 const char CurrentUserSwitch[] = "/CURRENTUSER";
 
+// The parameter of a launcher that started itself again with administrator
+// rights.
+const char ElevatedSwitch[] = "/ELEVATED";
+
 // The uninstall launcher in the install folder.
 const char LauncherName[] = "REMOVE.EXE";
 

@@ -24,13 +24,15 @@ static bool IsInstalledLauncher(const char* ownPath, bool logBeside) {
 InstallRequest ReadInstallRequest(const char* commandLine, const char* ownPath, bool logBeside) {
   const char* cursor = SkipProgramName(commandLine, ownPath);
   Parameter first;
-  InstallRequest request = {UninstallLauncherMode, false};
+  InstallRequest request = {UninstallLauncherMode, false, false};
   if (!NextParameter(cursor, first))
     request.mode = IsInstalledLauncher(ownPath, logBeside) ? UninstallLauncherMode : InstallProcedureMode;
   else if (IsWord(first, "/INSTALL"))
     request.mode = InstallProcedureMode;
   else if (IsWord(first, "/REMOVE"))
     request.mode = UninstallWorkerMode;
+  else
+    request.restartedElevated = IsWord(first, ElevatedSwitch);
   for (Parameter word; request.mode != UninstallLauncherMode && NextParameter(cursor, word);)
     request.currentUser = request.currentUser || IsWord(word, CurrentUserSwitch);
   return request;
@@ -49,7 +51,7 @@ void RunInstaller() {
       UninstallWorker(request.currentUser ? ForCurrentUser : ForAllUsers);
       break;
     case UninstallLauncherMode:
-      UninstallLauncher();
+      UninstallLauncher(request.restartedElevated);
       break;
   }
 }

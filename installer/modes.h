@@ -10,9 +10,11 @@ enum InstallMode { InstallProcedureMode, UninstallWorkerMode, UninstallLauncherM
 // the program is an installed launcher (a log of its own lies beside it, or
 // it is "REMOVE.EXE"); anything else is the launcher. "/CURRENTUSER" after
 // the mode's word asks for an installation or removal for the current user.
+// A launcher restarted with administrator rights has "/ELEVATED" first.
 struct InstallRequest {
   InstallMode mode;
   bool currentUser;
+  bool restartedElevated;
 };
 
 // `ownPath` is the running program file's full path, `logBeside` whether

@@ -47,6 +47,13 @@ void CloseSystemHandle(SystemHandle handle);
 // system has elevation).
 bool RunsElevated();
 
+enum ElevatedRun { ElevatedRunEnded, ElevationDeclined, ElevatedRunFailed };
+
+// Runs the program `program` with `parameters` with administrator rights,
+// the system asking the user for an administrator's consent or password,
+// and waits for its end. ElevationDeclined when the user said no.
+ElevatedRun RunElevated(const char* program, const char* parameters);
+
 // Fills `bytes` with numbers nobody can foresee.
 void RandomBytes(unsigned char* bytes, size_t count);
 

@@ -12,6 +12,7 @@
 #include "short_text.h"
 
 static const char WorkerParameter[] = " /REMOVE ";
+static const char NotStarted[] = "Není možné inicializovat odinstalační program!";
 
 // Whether the log beside the program is an installation's own: it can be
 // read, every line names an item of the product, and one of them is the
@@ -77,22 +78,27 @@ static void HandOverFolderIn(const ShortText& temporaryFolder, ShortText& folder
   AppendBytes(folder, name, sizeof name);
 }
 
-void UninstallLauncher() {
-  if (ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes) return;
-
+void UninstallLauncher(bool restartedElevated) {
   // The installation is the one whose folder the launcher lies in.
   ShortText ownProgram, installedLog;
   OwnProgramPath(ownProgram);
-  LogPathOf(ownProgram.bytes, installedLog);
   InstallKind kind = ForAllUsers;
-  bool prepared =
-      KindOfInstalledProgram(ownProgram.bytes, kind) && IsInstallationLog(installedLog.bytes, ownProgram.bytes, kind);
+  bool known = KindOfInstalledProgram(ownProgram.bytes, kind);
+  bool elevated = RunsElevated();
+  if (known && kind == ForAllUsers && !elevated && !restartedElevated) {
+    if (RunElevated(ownProgram.bytes, ElevatedSwitch) == ElevatedRunFailed)
+      ShowUninstallMessage(NotStarted, MessageError);
+    return;
+  }
+
+  if (ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes) return;
+  LogPathOf(ownProgram.bytes, installedLog);
+  bool prepared = known && IsInstallationLog(installedLog.bytes, ownProgram.bytes, kind);
 
   // The worker and its log lie in a new folder that only administrators and
   // the system may change, so that no other program of the user can swap
   // them; the folder is held open until the worker, which inherits the
   // handle, ends, so that it can't be renamed and replaced either.
-  bool elevated = RunsElevated();
   ShortText temporaryFolder, handOver, programCopy, logCopy;
   prepared = prepared && FindHandOverBase(elevated, temporaryFolder);
   SystemHandle heldFolder = 0;
@@ -142,5 +148,5 @@ void UninstallLauncher() {
   if (prepared)
     UnregisterUninstall(UninstallRootOf(kind), "Ranoslov");
   else
-    ShowUninstallMessage("Není možné inicializovat odinstalační program!", MessageError);
+    ShowUninstallMessage(NotStarted, MessageError);
 }

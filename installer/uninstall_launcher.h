@@ -18,4 +18,7 @@ const size_t HandOverNameLength = sizeof HandOverPrefix - 1 + 16;
 // "/CURRENTUSER") still fits 255 characters.
 const unsigned LongestTemporaryFolder = 255 - (2 + HandOverNameLength + 12 + 8 + 11 + 13);
 
-void UninstallLauncher();
+// An installation for all users is removed with administrator rights: a
+// launcher without them runs itself again with them and "/ELEVATED", once
+// (`restartedElevated` says it is that run), and the system asks the user.
+void UninstallLauncher(bool restartedElevated);

@@ -5,6 +5,7 @@
 #include <winternl.h>
 // The shell-link and persist-file interfaces need windows.h first.
 #include <objidl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "../common/win32_text.h"
@@ -83,6 +84,29 @@ bool RunsElevated() {
   }
   CloseHandle(token);
   return elevated;
+}
+
+ElevatedRun RunElevated(const char* program, const char* parameters) {
+  WideText wideProgram(program), wideParameters(parameters);
+  SHELLEXECUTEINFOW run;
+  ZeroMemory(&run, sizeof run);
+  run.cbSize = sizeof run;
+  run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  run.lpVerb = L"runas";
+  run.lpFile = wideProgram.units;
+  run.lpParameters = wideParameters.units;
+  run.nShow = SW_SHOWNORMAL;
+  // The shell may hand the start to COM objects of its own.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  BOOL started = ShellExecuteExW(&run);
+  DWORD error = started ? 0 : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!started) return error == ERROR_CANCELLED ? ElevationDeclined : ElevatedRunFailed;
+  if (run.hProcess) {
+    WaitForSingleObject(run.hProcess, INFINITE);
+    CloseHandle(run.hProcess);
+  }
+  return ElevatedRunEnded;
 }
 
 void RandomBytes(unsigned char* bytes, size_t count) {

@@ -178,6 +178,11 @@ void CloseSystemHandle(SystemHandle handle) {
 
 bool RunsElevated() { return Fake.elevated; }
 
+ElevatedRun RunElevated(const char* program, const char* parameters) {
+  Fake.runElevated.push_back(std::string(program) + " " + parameters);
+  return Fake.elevatedRun;
+}
+
 void RandomBytes(unsigned char* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) bytes[i] = Fake.random[i % Fake.random.size()];
 }

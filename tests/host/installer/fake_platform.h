@@ -149,7 +149,9 @@ struct FakeInstallerPlatform {
 
   bool startWorks = true;
   std::vector<StartedProcess> started;
-  bool launcherEnds = true;  // a wait for a process sees its end
+  ElevatedRun elevatedRun = ElevatedRunEnded;  // what a run with administrator rights gives
+  std::vector<std::string> runElevated;        // program and parameters of each
+  bool launcherEnds = true;                    // a wait for a process sees its end
   std::vector<ProcessWait> waits;
 };
 

@@ -10,6 +10,7 @@ struct ModeCase {
   std::string commandLine;
   InstallMode mode;
   bool currentUser = false;
+  bool restartedElevated = false;
 };
 
 class ModeChoice : public testing::TestWithParam<ModeCase> {};
@@ -19,6 +20,7 @@ TEST_P(ModeChoice, LooksAtTheFirstParameterExactly) {
       ReadInstallRequest(GetParam().commandLine.c_str(), "C:\\Program Files\\Ranoslov\\REMOVE.EXE", true);
   EXPECT_EQ(request.mode, GetParam().mode) << GetParam().commandLine;
   EXPECT_EQ(request.currentUser, GetParam().currentUser) << GetParam().commandLine;
+  EXPECT_EQ(request.restartedElevated, GetParam().restartedElevated) << GetParam().commandLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,6 +27,26 @@ static const ShownBox Failure = {Caption, "Není možné inicializovat odinstala
 
 typedef std::vector<std::string> Strings;
 
+// An installation for the current user.
+static std::string UsersFolder() { return std::string(UserProgramFiles) + "\\Ranoslov"; }
+static std::string UsersLog() {
+  return "D" + UsersFolder() + "\r\nF" + UsersFolder() + "\\REMOVE.DAT\r\nF" + UsersFolder() + "\\REMOVE.EXE\r\n";
+}
+
+// Its launcher, run without administrator rights; the system schedules no
+// deletion for it.
+static void ForTheCurrentUser() {
+  std::string folder = UsersFolder();
+  Fake.programPath = folder + "\\REMOVE.EXE";
+  Fake.folders.insert(folder);
+  Fake.files[folder + "\\REMOVE.EXE"] = "installer";
+  Fake.files[folder + "\\REMOVE.DAT"] = UsersLog();
+  Fake.userKeys[UninstallKey] = {};
+  Fake.elevated = false;
+  Fake.delayedMoveWorks = false;
+  Fake.delayedMoveError = 5;
+}
+
 class Launcher : public InstallerTest {
  protected:
   void SetUp() override {
@@ -39,8 +59,8 @@ class Launcher : public InstallerTest {
     Fake.machineKeys[UninstallKey] = {};
   }
 
-  void Run() {
-    UninstallLauncher();
+  void Run(bool restartedElevated = false) {
+    UninstallLauncher(restartedElevated);
     EXPECT_EQ(Fake.openFiles, 0);
     EXPECT_TRUE(Fake.openHandles.empty()) << "handles left open";
   }
@@ -109,39 +129,60 @@ TEST_F(Launcher, ElevatedRefusesASystemTemporaryFolderReachedThroughALink) {
   }
 }
 
-TEST_F(Launcher, NotElevatedTheFolderIsTheUsersAloneAndNeedsNoScheduling) {
-  // Without administrator rights the system schedules no deletion.
+// A launcher of an installation for all users without administrator rights
+// runs itself again with them, and the system asks the user.
+TEST_F(Launcher, WithoutRightsRunsItselfAgainWithThemForAnInstallationOfAllUsers) {
+  struct {
+    ElevatedRun run;
+    std::vector<ShownBox> boxes;
+  } cases[] = {{ElevatedRunEnded, {}}, {ElevationDeclined, {}}, {ElevatedRunFailed, {Failure}}};
+  for (const auto& one : cases) {
+    SetUp();
+    Fake.elevated = false;
+    Fake.elevatedRun = one.run;
+    Run();
+    EXPECT_EQ(Fake.runElevated, Strings{Folder + "\\REMOVE.EXE /ELEVATED"}) << one.run;
+    EXPECT_EQ(Fake.boxes, one.boxes) << one.run;
+    EXPECT_TRUE(Fake.started.empty() && Fake.privateFolders.empty()) << one.run;
+    EXPECT_TRUE(EntryKept()) << one.run;
+  }
+  // Run so and still without them, it goes on as far as it can, once.
+  SetUp();
   Fake.elevated = false;
-  Fake.delayedMoveWorks = false;
-  Fake.delayedMoveError = 5;
+  Run(true);
+  EXPECT_TRUE(Fake.runElevated.empty());
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Question});
+  EXPECT_EQ(Fake.started.size(), 1u);
+}
+
+TEST_F(Launcher, WithRightsOrForTheCurrentUserItDoesNotRunItselfAgain) {
+  Run();
+  EXPECT_TRUE(Fake.runElevated.empty());
+  SetUp();
+  Fake.elevated = false;
+  Fake.programPath = "D:\\Distribuce\\REMOVE.EXE";  // of no installation
+  Run();
+  EXPECT_TRUE(Fake.runElevated.empty());
+  ExpectRefused("of no installation");
+}
+
+// Without administrator rights the hand-over folder is the user's alone,
+// and the system schedules no deletion at the next start.
+TEST_F(Launcher, OfAnInstallationForTheCurrentUserTellsTheWorkerAndDeletesTheUsersEntry) {
+  ForTheCurrentUser();
   Run();
   ASSERT_EQ(Fake.privateFolders.count(UsersHandOver), 1u);
   EXPECT_FALSE(Fake.privateFolders[UsersHandOver].elevated);
-  EXPECT_EQ(Fake.started.size(), 1u);
-  EXPECT_FALSE(EntryKept());
-}
-
-TEST_F(Launcher, OfAnInstallationForTheCurrentUserTellsTheWorkerAndDeletesTheUsersEntry) {
-  std::string folder = std::string(UserProgramFiles) + "\\Ranoslov";
-  std::string log = "D" + folder + "\r\nF" + folder + "\\REMOVE.DAT\r\nF" + folder + "\\REMOVE.EXE\r\n";
-  Fake.programPath = folder + "\\REMOVE.EXE";
-  Fake.folders.insert(folder);
-  Fake.files[folder + "\\REMOVE.EXE"] = "installer";
-  Fake.files[folder + "\\REMOVE.DAT"] = log;
-  Fake.userKeys[UninstallKey] = {};
-  Fake.elevated = false;
-  Run();
+  EXPECT_TRUE(Fake.runElevated.empty());
   ASSERT_EQ(Fake.started.size(), 1u);
   EXPECT_EQ(Fake.started[0].commandLine, "\"" + UsersHandOver + "\\~REMOVE.TMP\" /REMOVE 1234 /CURRENTUSER");
-  EXPECT_EQ(FileText(UsersHandOver + "\\~REMOVE.DAT"), log);
+  EXPECT_EQ(FileText(UsersHandOver + "\\~REMOVE.DAT"), UsersLog());
   EXPECT_TRUE(Fake.userKeys.empty());
   EXPECT_TRUE(EntryKept()) << "the entry of all users";
-  // Its log does not pass for one of all users, nor the other way round.
-  Fake.files[folder + "\\REMOVE.DAT"] = InstalledLog;
+  // A log of all users does not pass for one of the user.
   SetUp();
-  Fake.programPath = folder + "\\REMOVE.EXE";
-  Fake.files[folder + "\\REMOVE.EXE"] = "installer";
-  Fake.files[folder + "\\REMOVE.DAT"] = InstalledLog;
+  ForTheCurrentUser();
+  Fake.files[UsersFolder() + "\\REMOVE.DAT"] = InstalledLog;
   Run();
   ExpectRefused("a log of all users");
 }
@@ -159,14 +200,14 @@ TEST_F(Launcher, AnyAnswerButYesChangesNothing) {
 }
 
 TEST_F(Launcher, AWorkerInAFolderWithBlanksStillGetsRemoveFirst) {
-  Fake.elevated = false;
+  ForTheCurrentUser();
   std::string temporary = "C:\\Documents and Settings\\Jan\\Local Settings\\Temp\\";
   Fake.temporaryFolder = temporary;
   Fake.folders.insert({"C:\\Documents and Settings\\Jan\\Local Settings", temporary.substr(0, temporary.size() - 1)});
   Run();
   ASSERT_EQ(Fake.started.size(), 1u);
   std::string program = temporary + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP";
-  EXPECT_EQ(Fake.started[0].commandLine, "\"" + program + "\" /REMOVE 1234");
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + program + "\" /REMOVE 1234 /CURRENTUSER");
   EXPECT_EQ(ReadInstallRequest(Fake.started[0].commandLine.c_str(), program.c_str(), true).mode, UninstallWorkerMode);
 }
 
@@ -264,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Mishap{"NoSystemWindowsFolder", [] { Fake.systemWindowsFolder = ""; }, 0},
                     Mishap{"NoTemporaryFolderOfTheUser",
                            [] {
-                             Fake.elevated = false;
+                             ForTheCurrentUser();
                              Fake.temporaryFolderFails = true;
                            },
                            0}),
@@ -290,15 +331,7 @@ TEST_F(Launcher, WithoutTheDelayedMoveAllThreeGoIntoWininitProgramFirst) {
 TEST_F(Launcher, ATemporaryFolderTooLongForTheCommandLineGetsNoCopies) {
   // The longest folder gives, with a handle of ten digits and the current
   // user's switch, a command line of exactly 255 characters.
-  std::string folder = std::string(UserProgramFiles) + "\\Ranoslov";
-  auto currentUser = [&folder] {
-    Fake.elevated = false;
-    Fake.programPath = folder + "\\REMOVE.EXE";
-    Fake.folders.insert(folder);
-    Fake.files[folder + "\\REMOVE.EXE"] = "installer";
-    Fake.files[folder + "\\REMOVE.DAT"] = "F" + folder + "\\REMOVE.EXE\r\n";
-  };
-  currentUser();
+  ForTheCurrentUser();
   std::string longest = "C:\\" + std::string(LongestTemporaryFolder - 4, 't') + "\\";
   Fake.folders.insert(longest.substr(0, longest.size() - 1));
   Fake.temporaryFolder = longest;
@@ -312,7 +345,7 @@ TEST_F(Launcher, ATemporaryFolderTooLongForTheCommandLineGetsNoCopies) {
   for (std::string tooLong :
        {"C:\\" + std::string(LongestTemporaryFolder - 3, 't') + "\\", "C:\\" + std::string(300, 't') + "\\"}) {
     SetUp();
-    currentUser();
+    ForTheCurrentUser();
     Fake.folders.insert(tooLong.substr(0, tooLong.size() - 1));
     Fake.temporaryFolder = tooLong;
     Run();

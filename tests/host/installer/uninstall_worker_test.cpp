@@ -308,7 +308,7 @@ class RoundTrip : public InstallerTest {
   void Remove(const std::string& folder = Folder) {
     Fake.commandLine = "\"" + folder + "\\REMOVE.EXE\"";
     Fake.programPath = folder + "\\REMOVE.EXE";
-    UninstallLauncher();
+    UninstallLauncher(false);
     ASSERT_EQ(Fake.started.size(), 1u);
     Fake.commandLine = Fake.started[0].commandLine;
     Fake.programPath = Fake.commandLine.substr(1, Fake.commandLine.find('"', 1) - 1);
