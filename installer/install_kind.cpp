@@ -14,7 +14,8 @@ void FindInstallFolder(InstallKind kind, ShortText& installFolder) {
   Assign(installFolder, "");
   ShortText base;
   if (kind == ForCurrentUser) {
-    if (KnownFolderPath(UserProgramFilesFolder, base.bytes, ShortTextLimit) == 0) return;
+    FindShellFolder(UserProgramFilesFolder, base);
+    if (Length(base) == 0) return;
     Append(base, "\\");
   } else {
     // The drive part of the Windows folder, up to and including its first "\".
@@ -26,6 +27,10 @@ void FindInstallFolder(InstallKind kind, ShortText& installFolder) {
   }
   Assign(installFolder, base.bytes);
   Append(installFolder, ProductFolderName);
+}
+
+void FindShellFolder(ShellFolder folder, ShortText& path) {
+  if (KnownFolderPath(folder, path.bytes, ShortTextLimit) == 0 || !IsPlainLocalPath(path.bytes)) Assign(path, "");
 }
 
 ShellFolder ProgramsFolderOf(InstallKind kind) {

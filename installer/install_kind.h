@@ -30,6 +30,11 @@ InstallKind ChooseInstallKind(bool currentUserAsked, bool elevated);
 // the system names no such folder.
 void FindInstallFolder(InstallKind kind, ShortText& installFolder);
 
+// The shell folder's path, without a trailing "\"; empty when the system
+// names none, or one that is no plain local path (what was made in it could
+// not be removed again).
+void FindShellFolder(ShellFolder folder, ShortText& path);
+
 // The kind's Start-menu Programs and Startup folders, and the registry root
 // of its Uninstall entry.
 ShellFolder ProgramsFolderOf(InstallKind kind);

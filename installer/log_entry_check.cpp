@@ -2,40 +2,13 @@
 
 #include <string.h>
 
-#include "../common/encoding.h"
 #include "path_compare.h"
 #include "platform.h"
 
-// A drive letter, ":", "\" and names separated by single "\", each neither
-// empty nor ending in "." or blank; only characters a name may hold, none of
-// them in escaped form when it has a plain one (the system would see a
-// separator or a dot the check did not).
-static bool IsPlainLocalPath(const char* path) {
-  size_t length = strlen(path);
-  bool drive = length > 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-               path[1] == ':' && path[2] == '\\';
-  if (!drive) return false;
-  const char* end = path + length;
-  const char* name = path + 3;
-  for (const char* cursor = name; cursor < end;) {
-    const char* character = cursor;
-    uint16_t unit = NextUnit(cursor, end);
-    if (*character == UnitEscape && cursor - character == static_cast<ptrdiff_t>(EscapedUnitLength) && unit < 0x80)
-      return false;
-    if (unit < 0x20 || (unit < 0x80 && strchr("/:*?<>\"|", static_cast<char>(unit)) != nullptr)) return false;
-    if (unit == '\\' || cursor == end) {
-      const char* nameEnd = unit == '\\' ? character : end;
-      if (nameEnd == name || nameEnd[-1] == '.' || nameEnd[-1] == ' ') return false;
-      name = cursor;
-    }
-  }
-  return true;
-}
-
 void FindRemovalScope(InstallKind kind, RemovalScope& scope) {
   FindInstallFolder(kind, scope.installFolder);
-  KnownFolderPath(ProgramsFolderOf(kind), scope.programsFolder.bytes, ShortTextLimit);
-  KnownFolderPath(StartupFolderOf(kind), scope.startupFolder.bytes, ShortTextLimit);
+  FindShellFolder(ProgramsFolderOf(kind), scope.programsFolder);
+  FindShellFolder(StartupFolderOf(kind), scope.startupFolder);
   scope.earlierShellItems = kind == ForAllUsers;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "../common/encoding.h"
+
 // A Windows-1250 byte in capitals, as the file system compares names.
 static unsigned char Capital(unsigned char byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 0x20);
@@ -48,4 +50,30 @@ bool LiesInside(const char* path, const char* folder, size_t& inside) {
 
 bool SameName(const char* name, size_t length, const char* expected) {
   return length == strlen(expected) && SameBytes(name, expected, length);
+}
+
+// A drive letter, ":", "\" and names separated by single "\", each neither
+// empty nor ending in "." or blank; only characters a name may hold, none of
+// them in escaped form when it has a plain one (the system would see a
+// separator or a dot the check did not).
+bool IsPlainLocalPath(const char* path) {
+  size_t length = strlen(path);
+  bool drive = length > 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+               path[1] == ':' && path[2] == '\\';
+  if (!drive) return false;
+  const char* end = path + length;
+  const char* name = path + 3;
+  for (const char* cursor = name; cursor < end;) {
+    const char* character = cursor;
+    uint16_t unit = NextUnit(cursor, end);
+    if (*character == UnitEscape && cursor - character == static_cast<ptrdiff_t>(EscapedUnitLength) && unit < 0x80)
+      return false;
+    if (unit < 0x20 || (unit < 0x80 && strchr("/:*?<>\"|", static_cast<char>(unit)) != nullptr)) return false;
+    if (unit == '\\' || cursor == end) {
+      const char* nameEnd = unit == '\\' ? character : end;
+      if (nameEnd == name || nameEnd[-1] == '.' || nameEnd[-1] == ' ') return false;
+      name = cursor;
+    }
+  }
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "install_kind.h"
 #include "platform.h"
 #include "removal_log.h"
 
@@ -52,10 +53,8 @@ bool UnregisterUninstall(RegistryRoot root, const char* keyName) {
 }
 
 void ShellFolderPath(ShellFolder folder, ShortText& path) {
-  if (KnownFolderPath(folder, path.bytes, ShortTextLimit) > 0)
-    Append(path, "\\");
-  else
-    Assign(path, "");
+  FindShellFolder(folder, path);
+  if (Length(path) > 0) Append(path, "\\");
 }
 
 void ShellSubfolderPath(ShellFolder shellFolder, const char* subfolder, ShortText& path) {

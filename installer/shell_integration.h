@@ -19,7 +19,8 @@ bool RegisterUninstall(RegistryRoot root, const char* keyName, const char* displ
 // Deletes the key `keyName` under the Uninstall key of `root`.
 bool UnregisterUninstall(RegistryRoot root, const char* keyName);
 
-// The shell folder's path followed by "\"; empty when the system names none.
+// The shell folder's path (FindShellFolder) followed by "\"; empty when there
+// is none.
 void ShellFolderPath(ShellFolder folder, ShortText& path);
 
 // The folder `subfolder` inside that shell folder, followed by "\". Made (and

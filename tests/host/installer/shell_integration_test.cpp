@@ -131,10 +131,21 @@ TEST_F(ShellFolders, AreTheKnownFoldersWithABackslash) {
 TEST_F(ShellFolders, WhatTheSystemDoesNotNameGivesAnEmptyText) {
   Fake.knownFolders.erase(CommonStartupFolder);
   EXPECT_EQ(Folder(CommonStartupFolder), "");
-  Fake.knownFolders[CommonProgramsFolder] = std::string(254, 'p');
-  EXPECT_EQ(Folder(CommonProgramsFolder), std::string(254, 'p') + "\\");
-  Fake.knownFolders[CommonProgramsFolder] = std::string(255, 'p');  // with its "\" beyond 255 characters
+  std::string path254 = "C:\\" + std::string(251, 'p');
+  Fake.knownFolders[CommonProgramsFolder] = path254;
+  EXPECT_EQ(Folder(CommonProgramsFolder), path254 + "\\");
+  Fake.knownFolders[CommonProgramsFolder] = path254 + "p";  // with its "\" beyond 255 characters
   EXPECT_EQ(Folder(CommonProgramsFolder), "");
+}
+
+// A folder that is no plain local path counts as none: what was made in it
+// could not be removed again.
+TEST_F(ShellFolders, NoPlainLocalPathGivesAnEmptyText) {
+  for (const char* path :
+       {"C:/Users/Jan/Programy", "\\\\server\\profiles\\Jan\\Programy", "Programy", "C:\\a\\..\\b"}) {
+    Fake.knownFolders[UserProgramsFolder] = path;
+    EXPECT_EQ(Folder(UserProgramsFolder), "") << path;
+  }
 }
 
 TEST_F(ShellFolders, AMissingSubfolderIsMadeAndLogged) {
