@@ -17,6 +17,10 @@ const char CurrentUserSwitch[] = "/CURRENTUSER";
 // rights.
 const char ElevatedSwitch[] = "/ELEVATED";
 
+// A run without boxes, and the Startup shortcut made without asking.
+const char SilentSwitch[] = "/S";
+const char StartupSwitch[] = "/STARTUP";
+
 // The uninstall launcher in the install folder.
 const char LauncherName[] = "REMOVE.EXE";
 

@@ -1,5 +1,6 @@
 #include "install_procedure.h"
 
+#include "../common/download_page.h"
 #include "deferred_deletion.h"
 #include "install_kind.h"
 #include "messages.h"
@@ -22,7 +23,7 @@ static void CloseHeld(FileHandle file) {
   if (file) CloseFile(file);
 }
 
-void InstallProcedure(InstallKind kind) {
+RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   // The files to install are held open from the start and copied from what
   // was opened, so that nobody can swap them by their paths meanwhile; the
   // product files come from the current folder.
@@ -47,20 +48,28 @@ void InstallProcedure(InstallKind kind) {
   if (!installSucceeded) {
     for (FileHandle file : held) CloseHeld(file);
     ShowInstallMessage(Joined("CHYBA! Nelze vytvořit složku ", installFolder.bytes, "!").bytes, MessageError);
-    return;
+    return RunNotDone;
   }
 
   ShortText launcher = Joined(installFolder.bytes, "\\", LauncherName);
-  // Quoted: unquoted, the system would try "C:\Program.exe" first.
-  RegisterUninstall(UninstallRootOf(kind), ProductName, ProductName, Joined("\"", launcher.bytes, "\"").bytes);
-
   ShortText viewer = Joined(installFolder.bytes, "\\" PRODUCT_VIEWER);
   ShortText manual = Joined(installFolder.bytes, "\\" PRODUCT_MANUAL);
+  // Quoted: unquoted, the system would try "C:\Program.exe" first.
+  ShortText command = Joined("\"", launcher.bytes, "\"");
+  ShortText quietCommand = Joined(command.bytes, " ", SilentSwitch);
+  ShortText about = Joined(DownloadPage, EDITION_YEAR);
+  UninstallEntry entry = {ProductName,    command.bytes, quietCommand.bytes,  viewer.bytes,
+                          VIEWER_VERSION, ProductName,   installFolder.bytes, about.bytes};
+  RegisterUninstall(UninstallRootOf(kind), ProductName, entry);
+
   installSucceeded = CopyFileLogged(ownFile, launcher.bytes) && installSucceeded;
   // The originals go when their handles are closed, after the copies.
   installSucceeded = MoveFileLogged(viewerFile, viewer.bytes) && installSucceeded;
   installSucceeded = MoveFileLogged(manualFile, manual.bytes) && installSucceeded;
   for (FileHandle file : held) CloseHeld(file);
+  // The folder's files, with earlier editions' in it, in KiB begun.
+  RegisterInstalledSize(UninstallRootOf(kind), ProductName,
+                        static_cast<uint32_t>((FolderFilesSize(installFolder.bytes) + 1023) / 1024));
 
   ShortText menuFolder;
   ShellSubfolderPath(ProgramsFolderOf(kind), ProductName, menuFolder);
@@ -74,8 +83,10 @@ void InstallProcedure(InstallKind kind) {
     installSucceeded = false;
   }
 
-  if (ShowInstallMessage("Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?", MessageYesNo) ==
-      AnswerYes) {
+  bool startup =
+      startupAsked || ShowInstallMessage("Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?",
+                                         MessageYesNo) == AnswerYes;
+  if (startup) {
     ShortText startupFolder;
     ShellFolderPath(StartupFolderOf(kind), startupFolder);
     if (Length(startupFolder) > 0)
@@ -93,4 +104,5 @@ void InstallProcedure(InstallKind kind) {
   else
     ShowInstallMessage("Instalce dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat.",
                        MessageWarning);
+  return installSucceeded ? RunCompleted : RunCompletedPartly;
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "install_kind.h"
+#include "messages.h"
 
 // The viewer and its manual of this edition, as shipped beside the installer.
 #define PRODUCT_VIEWER VIEWER_NAME ".EXE"
 #define PRODUCT_MANUAL VIEWER_NAME ".RTF"
 
-void InstallProcedure(InstallKind kind);
+// `startupAsked`: the Startup shortcut is made without the question, which
+// a silent run does not ask either.
+RunOutcome InstallProcedure(InstallKind kind, bool startupAsked);

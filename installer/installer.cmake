@@ -24,7 +24,10 @@ function(add_installer_edition year)
     installer/short_text.cpp
     installer/uninstall_launcher.cpp
     installer/uninstall_worker.cpp)
-  target_compile_definitions(installer_core${RANOSLOV_SUFFIX} PUBLIC VIEWER_NAME="${RANOSLOV_VIEWER_NAME}")
+  target_compile_definitions(installer_core${RANOSLOV_SUFFIX} PUBLIC
+    VIEWER_NAME="${RANOSLOV_VIEWER_NAME}"
+    VIEWER_VERSION="${RANOSLOV_${year}_VERSION}"
+    EDITION_YEAR="${year}")
 
   if(WIN32)
     add_executable(installer${RANOSLOV_SUFFIX} WIN32

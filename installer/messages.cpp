@@ -5,21 +5,27 @@
 const char InstallCaption[] = "Instalace programu Ranoslov";
 const char UninstallCaption[] = "Odinstalace programu Ranoslov";
 
-int ShowInstallMessage(const char* text, unsigned type) {
-  return ShowMessageBox(0, text ? text : "", InstallCaption, type);
+static bool Silent;
+
+void SetSilentRun(bool silent) { Silent = silent; }
+
+bool RunsSilently() { return Silent; }
+
+static int Show(const char* text, const char* caption, unsigned type) {
+  return Silent ? 0 : ShowMessageBox(0, text ? text : "", caption, type);
 }
 
-int ShowUninstallMessage(const char* text, unsigned type) {
-  return ShowMessageBox(0, text ? text : "", UninstallCaption, type);
-}
+int ShowInstallMessage(const char* text, unsigned type) { return Show(text, InstallCaption, type); }
 
-void EndWithFileError(const char* caption, const char* message, const char* path) {
+int ShowUninstallMessage(const char* text, unsigned type) { return Show(text, UninstallCaption, type); }
+
+void EndWithFileError(const char* caption, const char* message, const char* path, RunOutcome outcome) {
   ShortText text;
   Assign(text, message);
   Append(text, path);
   Append(text, "!");
-  ShowMessageBox(0, text.bytes, caption, MessageError);
-  EndProgram();
+  Show(text.bytes, caption, MessageError);
+  EndProgram(outcome);
 }
 
 void OwnProgramPath(ShortText& path) { ProgramFileName(path.bytes, sizeof path.bytes); }

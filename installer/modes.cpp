@@ -23,35 +23,39 @@ static bool IsInstalledLauncher(const char* ownPath, bool logBeside) {
 
 InstallRequest ReadInstallRequest(const char* commandLine, const char* ownPath, bool logBeside) {
   const char* cursor = SkipProgramName(commandLine, ownPath);
-  Parameter first;
-  InstallRequest request = {UninstallLauncherMode, false, false};
-  if (!NextParameter(cursor, first))
+  InstallRequest request = {UninstallLauncherMode, false, false, false, false};
+  Parameter word;
+  if (!NextParameter(cursor, word))
     request.mode = IsInstalledLauncher(ownPath, logBeside) ? UninstallLauncherMode : InstallProcedureMode;
-  else if (IsWord(first, "/INSTALL"))
+  else if (IsWord(word, "/INSTALL"))
     request.mode = InstallProcedureMode;
-  else if (IsWord(first, "/REMOVE"))
+  else if (IsWord(word, "/REMOVE"))
     request.mode = UninstallWorkerMode;
   else
-    request.restartedElevated = IsWord(first, ElevatedSwitch);
-  for (Parameter word; request.mode != UninstallLauncherMode && NextParameter(cursor, word);)
-    request.currentUser = request.currentUser || IsWord(word, CurrentUserSwitch);
+    cursor = SkipProgramName(commandLine, ownPath);  // the launcher's switches may stand first
+  bool launcher = request.mode == UninstallLauncherMode;
+  while (NextParameter(cursor, word)) {
+    request.silent = request.silent || IsWord(word, SilentSwitch);
+    request.currentUser = request.currentUser || (!launcher && IsWord(word, CurrentUserSwitch));
+    request.startup = request.startup || (request.mode == InstallProcedureMode && IsWord(word, StartupSwitch));
+    request.restartedElevated = request.restartedElevated || (launcher && IsWord(word, ElevatedSwitch));
+  }
   return request;
 }
 
-void RunInstaller() {
+int RunInstaller() {
   ShortText ownPath, logPath;
   OwnProgramPath(ownPath);
   LogPathOf(ownPath.bytes, logPath);
   InstallRequest request = ReadInstallRequest(ProcessCommandLine(), ownPath.bytes, PathExists(logPath.bytes));
+  SetSilentRun(request.silent);
   switch (request.mode) {
     case InstallProcedureMode:
-      InstallProcedure(ChooseInstallKind(request.currentUser, RunsElevated()));
-      break;
+      return InstallProcedure(ChooseInstallKind(request.currentUser, RunsElevated()), request.startup);
     case UninstallWorkerMode:
-      UninstallWorker(request.currentUser ? ForCurrentUser : ForAllUsers);
-      break;
+      return UninstallWorker(request.currentUser ? ForCurrentUser : ForAllUsers);
     case UninstallLauncherMode:
-      UninstallLauncher(request.restartedElevated);
       break;
   }
+  return UninstallLauncher(request.restartedElevated);
 }

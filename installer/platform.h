@@ -25,23 +25,24 @@ typedef uintptr_t SystemHandle;  // a process or folder handle; 0: none
 
 // --- Process
 
-// Ends the process at once, with exit code 1.
-[[noreturn]] void EndProgram();
-
-// A handle of this process that a program started with StartProgramInheriting
-// inherits, good for waiting on its end; 0 when it can't be made.
-SystemHandle InheritableOwnProcess();
+// Ends the process at once, with `exitCode`.
+[[noreturn]] void EndProgram(int exitCode);
 
 // Starts a program like StartProgram, but the program inherits this
-// process's inheritable handles.
-bool StartProgramInheriting(const char* commandLine, const char* currentFolder);
+// process's inheritable handles. Returns a handle of the new process, good
+// for waiting on its end; 0 when no process started.
+SystemHandle StartProgramInheriting(const char* commandLine, const char* currentFolder);
 
 // Waits, without using the processor, until the process of `process` has
-// ended, at most `milliseconds`; closes the handle. True when it ended.
-bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds);
+// ended, and closes the handle. True, with the process's exit code, when it
+// ended.
+bool WaitForProcessEnd(SystemHandle process, uint32_t& exitCode);
 
 // Closes a handle this process holds.
 void CloseSystemHandle(SystemHandle handle);
+
+// Makes `path` the process's current folder.
+bool SetCurrentFolder(const char* path);
 
 // Whether the process runs with administrator rights (elevated, where the
 // system has elevation).
@@ -51,8 +52,9 @@ enum ElevatedRun { ElevatedRunEnded, ElevationDeclined, ElevatedRunFailed };
 
 // Runs the program `program` with `parameters` with administrator rights,
 // the system asking the user for an administrator's consent or password,
-// and waits for its end. ElevationDeclined when the user said no.
-ElevatedRun RunElevated(const char* program, const char* parameters);
+// and waits for its end: ElevatedRunEnded with its exit code, or
+// ElevationDeclined when the user said no.
+ElevatedRun RunElevated(const char* program, const char* parameters, uint32_t& exitCode);
 
 // Fills `bytes` with numbers nobody can foresee.
 void RandomBytes(unsigned char* bytes, size_t count);
@@ -72,6 +74,7 @@ bool WriteToFile(FileHandle file, const char* bytes, size_t length);
 
 bool CopyFileReplacing(const char* source, const char* destination);  // CopyFileA, fail-if-exists false
 bool CopyFileNew(const char* source, const char* destination);        // CopyFileA, fail-if-exists true
+bool MoveFileNamed(const char* source, const char* destination);      // MoveFileExA on one volume, no replacing
 bool DeleteFileNamed(const char* path);                               // DeleteFileA
 bool MakeFolder(const char* path);                                    // CreateDirectoryA, default security
 bool RemoveFolder(const char* path);                                  // RemoveDirectoryA
@@ -87,6 +90,9 @@ FileHandle OpenFileHeld(const char* path);
 // Marks a file opened by OpenFileHeld for deletion: the file read through
 // the handle goes when the handle is closed, whatever lies at its path then.
 bool DeleteHeldFile(FileHandle file);
+
+// The size in bytes of the files directly in `folder` (not in its folders).
+uint64_t FolderFilesSize(const char* folder);
 
 // Whether the item at `path` is a reparse point (a junction or a symbolic
 // link); false when there is none.

@@ -37,8 +37,8 @@ static const char WriteFailure[] = "CHYBA! Nelze zapsat do souboru ";
   LogIsOpen = false;
   if (closeFile) CloseFile(LogFile);
   LogFile = 0;
-  // Only the install procedure opens the log.
-  EndWithFileError(InstallCaption, WriteFailure, LogPath.bytes);
+  // Only the install procedure opens the log; it has done part of its work.
+  EndWithFileError(InstallCaption, WriteFailure, LogPath.bytes, RunCompletedPartly);
 }
 
 // Whether the file begins with the UTF-8 byte-order mark.

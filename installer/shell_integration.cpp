@@ -19,29 +19,46 @@ static void UninstallKeyPath(const char* keyName, ShortText& path) {
   Append(path, keyName);
 }
 
-// The text and its zero, which must fit a 255-character string.
-static void RegistryText255(const char* value, char (&data)[ShortTextLimit], uint32_t& size) {
+// Writes the text with its zero, cut at 254 characters so that both fit a
+// 255-character string.
+static bool SetText(RegistryKey key, const char* name, const char* value) {
+  char data[ShortTextLimit];
   size_t length = strlen(value);
   if (length > ShortTextLimit - 1) length = ShortTextLimit - 1;
   memcpy(data, value, length);
   data[length] = 0;
-  size = static_cast<uint32_t>(length + 1);
+  return SetRegistryValue(key, name, RegistryText, data, static_cast<uint32_t>(length + 1));
 }
 
-bool RegisterUninstall(RegistryRoot root, const char* keyName, const char* displayName, const char* uninstallCommand) {
-  char name[ShortTextLimit], command[ShortTextLimit];
-  uint32_t nameSize, commandSize;
-  RegistryText255(displayName, name, nameSize);
-  RegistryText255(uninstallCommand, command, commandSize);
+static bool SetNumber(RegistryKey key, const char* name, uint32_t value) {
+  return SetRegistryValue(key, name, RegistryNumber, &value, sizeof value);
+}
+
+// Opens (or creates) the key `keyName` under the Uninstall key of `root`.
+static bool OpenUninstallKey(RegistryRoot root, const char* keyName, RegistryKey& key) {
   ShortText keyPath;
   UninstallKeyPath(keyName, keyPath);
+  return CreateRegistryKey(root, keyPath.bytes, key);
+}
+
+bool RegisterUninstall(RegistryRoot root, const char* keyName, const UninstallEntry& entry) {
   RegistryKey key;
-  if (!CreateRegistryKey(root, keyPath.bytes, key)) return false;
-  const uint32_t one = 1;
-  bool written = SetRegistryValue(key, "DisplayName", RegistryText, name, nameSize) &&
-                 SetRegistryValue(key, "UninstallString", RegistryText, command, commandSize) &&
-                 SetRegistryValue(key, "NoModify", RegistryNumber, &one, sizeof one) &&
-                 SetRegistryValue(key, "NoRepair", RegistryNumber, &one, sizeof one);
+  if (!OpenUninstallKey(root, keyName, key)) return false;
+  bool written = SetText(key, "DisplayName", entry.displayName) &&
+                 SetText(key, "UninstallString", entry.uninstallCommand) && SetNumber(key, "NoModify", 1) &&
+                 SetNumber(key, "NoRepair", 1) && SetText(key, "QuietUninstallString", entry.quietUninstallCommand) &&
+                 SetText(key, "DisplayIcon", entry.displayIcon) &&
+                 SetText(key, "DisplayVersion", entry.displayVersion) && SetText(key, "Publisher", entry.publisher) &&
+                 SetText(key, "InstallLocation", entry.installLocation) &&
+                 SetText(key, "URLInfoAbout", entry.aboutAddress);
+  CloseRegistryKey(key);
+  return written;
+}
+
+bool RegisterInstalledSize(RegistryRoot root, const char* keyName, uint32_t kibibytes) {
+  RegistryKey key;
+  if (!OpenUninstallKey(root, keyName, key)) return false;
+  bool written = SetNumber(key, "EstimatedSize", kibibytes);
   CloseRegistryKey(key);
   return written;
 }

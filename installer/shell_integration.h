@@ -11,10 +11,28 @@
 // no icon; records "F" and the link path when it was saved.
 bool CreateShortcutLogged(const char* linkPath, const char* targetPath, const char* arguments);
 
-// Writes "DisplayName", "UninstallString", "NoModify" and "NoRepair" into the
-// key `keyName` under the Uninstall key of `root`, in this order, stopping at
-// the first failure. The two texts are each cut at 254 characters.
-bool RegisterUninstall(RegistryRoot root, const char* keyName, const char* displayName, const char* uninstallCommand);
+// What the list of installed programs shows of the product, and how it
+// removes it.
+struct UninstallEntry {
+  const char* displayName;
+  const char* uninstallCommand;
+  const char* quietUninstallCommand;  // the removal without boxes
+  const char* displayIcon;            // the program whose icon stands for the product
+  const char* displayVersion;
+  const char* publisher;
+  const char* installLocation;
+  const char* aboutAddress;
+};
+
+// Writes "DisplayName", "UninstallString", "NoModify" and "NoRepair" (both
+// 1), "QuietUninstallString", "DisplayIcon", "DisplayVersion", "Publisher",
+// "InstallLocation" and "URLInfoAbout" into the key `keyName` under the
+// Uninstall key of `root`, in this order, stopping at the first failure. The
+// texts are each cut at 254 characters.
+bool RegisterUninstall(RegistryRoot root, const char* keyName, const UninstallEntry& entry);
+
+// Writes "EstimatedSize", the installed files' size in KiB, into that key.
+bool RegisterInstalledSize(RegistryRoot root, const char* keyName, uint32_t kibibytes);
 
 // Deletes the key `keyName` under the Uninstall key of `root`.
 bool UnregisterUninstall(RegistryRoot root, const char* keyName);

@@ -11,7 +11,7 @@
 #include "shell_integration.h"
 #include "short_text.h"
 
-static const char WorkerParameter[] = " /REMOVE ";
+static const char WorkerParameter[] = " /REMOVE";
 static const char NotStarted[] = "Není možné inicializovat odinstalační program!";
 
 // Whether the log beside the program is an installation's own: it can be
@@ -32,18 +32,6 @@ static bool IsInstallationLog(const char* logPath, const char* ownProgram, Insta
     listsProgram = list.lines[index].bytes[0] == 'F' && SamePath(list.lines[index].bytes + 1, ownProgram);
   ReleaseLines(list);
   return own && listsProgram;
-}
-
-static void AppendNumber(ShortText& text, uintptr_t number) {
-  char digits[24];
-  size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number > 0);
-  char reversed[24];
-  for (size_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
-  AppendBytes(text, reversed, count);
 }
 
 // The folder the hand-over folder is made in, ending with "\\". Elevated,
@@ -78,7 +66,19 @@ static void HandOverFolderIn(const ShortText& temporaryFolder, ShortText& folder
   AppendBytes(folder, name, sizeof name);
 }
 
-void UninstallLauncher(bool restartedElevated) {
+// An exit code of another run of the program as an outcome; anything else
+// (a run that crashed or was ended) did not do its work.
+static RunOutcome OutcomeOf(uint32_t exitCode) {
+  return exitCode <= RunNotDone ? static_cast<RunOutcome>(exitCode) : RunNotDone;
+}
+
+// Appends " " and the switch.
+static void AppendSwitch(ShortText& text, const char* word) {
+  Append(text, " ");
+  Append(text, word);
+}
+
+RunOutcome UninstallLauncher(bool restartedElevated) {
   // The installation is the one whose folder the launcher lies in.
   ShortText ownProgram, installedLog;
   OwnProgramPath(ownProgram);
@@ -86,12 +86,19 @@ void UninstallLauncher(bool restartedElevated) {
   bool known = KindOfInstalledProgram(ownProgram.bytes, kind);
   bool elevated = RunsElevated();
   if (known && kind == ForAllUsers && !elevated && !restartedElevated) {
-    if (RunElevated(ownProgram.bytes, ElevatedSwitch) == ElevatedRunFailed)
-      ShowUninstallMessage(NotStarted, MessageError);
-    return;
+    ShortText parameters;
+    Assign(parameters, ElevatedSwitch);
+    if (RunsSilently()) AppendSwitch(parameters, SilentSwitch);
+    uint32_t exitCode = RunNotDone;
+    ElevatedRun run = RunElevated(ownProgram.bytes, parameters.bytes, exitCode);
+    if (run == ElevatedRunFailed) ShowUninstallMessage(NotStarted, MessageError);
+    return run == ElevatedRunEnded ? OutcomeOf(exitCode) : RunNotDone;
   }
 
-  if (ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes) return;
+  // A silent run asks nothing.
+  if (!RunsSilently() &&
+      ShowUninstallMessage("Opravdu chcete odstranit program Ranoslov?", MessageQuestion) != AnswerYes)
+    return RunNotDone;
   LogPathOf(ownProgram.bytes, installedLog);
   bool prepared = known && IsInstallationLog(installedLog.bytes, ownProgram.bytes, kind);
 
@@ -124,29 +131,32 @@ void UninstallLauncher(bool restartedElevated) {
   }
 
   // The copy's path is quoted, as temporary folders may hold blanks; the
-  // worker waits for the end of this process through the inherited handle
-  // whose number follows "/REMOVE", and learns the kind of the installation
-  // from what follows that. It runs in the temporary folder, so that no
-  // folder it is to remove is its current one.
-  SystemHandle ownProcess = prepared ? InheritableOwnProcess() : 0;
+  // worker learns the kind of the installation and a silent run from what
+  // follows "/REMOVE". It runs, and this process waits for it, in the
+  // temporary folder, so that no folder it is to remove is the current one
+  // of either; it moves this running program file out of its way.
+  SystemHandle worker = 0;
   if (prepared) {
     ShortText commandLine;
     Assign(commandLine, "\"");
     Append(commandLine, programCopy.bytes);
     Append(commandLine, "\"");
     Append(commandLine, WorkerParameter);
-    AppendNumber(commandLine, ownProcess);
-    if (kind == ForCurrentUser) {
-      Append(commandLine, " ");
-      Append(commandLine, CurrentUserSwitch);
-    }
-    prepared = ownProcess != 0 && StartProgramInheriting(commandLine.bytes, temporaryFolder.bytes);
+    if (kind == ForCurrentUser) AppendSwitch(commandLine, CurrentUserSwitch);
+    if (RunsSilently()) AppendSwitch(commandLine, SilentSwitch);
+    SetCurrentFolder(temporaryFolder.bytes);
+    worker = StartProgramInheriting(commandLine.bytes, temporaryFolder.bytes);
+    prepared = worker != 0;
   }
-  if (ownProcess) CloseSystemHandle(ownProcess);
   if (heldFolder) CloseSystemHandle(heldFolder);
-
-  if (prepared)
-    UnregisterUninstall(UninstallRootOf(kind), "Ranoslov");
-  else
+  if (!prepared) {
     ShowUninstallMessage(NotStarted, MessageError);
+    return RunNotDone;
+  }
+
+  // The entry goes unless the worker removed nothing.
+  uint32_t exitCode = RunNotDone;
+  RunOutcome outcome = WaitForProcessEnd(worker, exitCode) ? OutcomeOf(exitCode) : RunCompletedPartly;
+  if (outcome != RunNotDone) UnregisterUninstall(UninstallRootOf(kind), "Ranoslov");
+  return outcome;
 }

@@ -8,17 +8,20 @@
 
 #include <stddef.h>
 
+#include "messages.h"
+
 // The hand-over folder's name: this prefix and 16 hexadecimal digits drawn
 // afresh for each run.
 const char HandOverPrefix[] = "~RS";
 const size_t HandOverNameLength = sizeof HandOverPrefix - 1 + 16;
 
 // The longest temporary folder with which the worker's command line (the
-// copy's quoted path, "/REMOVE", a handle number of up to 10 digits and
-// "/CURRENTUSER") still fits 255 characters.
-const unsigned LongestTemporaryFolder = 255 - (2 + HandOverNameLength + 12 + 8 + 11 + 13);
+// copy's quoted path, "/REMOVE", "/CURRENTUSER" and "/S") still fits 255
+// characters.
+const unsigned LongestTemporaryFolder = 255 - (2 + HandOverNameLength + 12 + 8 + 13 + 3);
 
 // An installation for all users is removed with administrator rights: a
 // launcher without them runs itself again with them and "/ELEVATED", once
 // (`restartedElevated` says it is that run), and the system asks the user.
-void UninstallLauncher(bool restartedElevated);
+// The launcher waits for the worker and returns its outcome.
+RunOutcome UninstallLauncher(bool restartedElevated);

@@ -1,6 +1,8 @@
 #include "uninstall_worker.h"
 
-#include "../common/command_line.h"
+#include <string.h>
+
+#include "deferred_deletion.h"
 #include "log_entry_check.h"
 #include "log_lines.h"
 #include "messages.h"
@@ -12,29 +14,33 @@ bool RemoveFolderIfPresent(const char* path) { return !PathExists(path) || Remov
 
 bool DeleteFileIfPresent(const char* path) { return !PathExists(path) || DeleteFileNamed(path); }
 
-// The launcher passes an inherited handle of its own process as the
-// parameter after "/REMOVE"; the worker waits until that process has ended,
-// so that nothing of the launcher's is still in use. Without a handle there
-// is nothing to wait for.
-static void WaitForLauncher(const char* ownProgram) {
-  const char* cursor = SkipProgramName(ProcessCommandLine(), ownProgram);
-  Parameter mode, handle;
-  NextParameter(cursor, mode);
-  if (!NextParameter(cursor, handle)) return;
-  SystemHandle process = 0;
-  for (size_t i = 0; i < handle.length; ++i) {
-    char digit = handle.bytes[i];
-    if (digit < '0' || digit > '9' || process > (UINTPTR_MAX - 9) / 10) return;
-    process = process * 10 + static_cast<SystemHandle>(digit - '0');
-  }
-  if (process != 0) WaitForProcessEnd(process, LauncherWaitLimit);
+// Where the worker puts files it can't delete, its own folder (the
+// hand-over folder), and whether it put any there.
+struct SetAside {
+  ShortText folder;
+  bool elevated;
+  bool used;
+};
+
+// A file that can't be deleted because a program runs from it (the
+// launcher, which waits for this worker, or a viewer still open) can still
+// be renamed: it is moved into the worker's folder and deleted with it at
+// the next start. Without administrator rights that deletion can't be
+// scheduled, and the file stays there.
+static bool MoveAside(const char* path, SetAside& aside) {
+  const char* name = strrchr(path, '\\');
+  ShortText target = aside.folder;
+  Append(target, name ? name : "\\");
+  if (!MoveFileNamed(path, target.bytes)) return false;
+  aside.used = true;
+  return DeleteAtRestart(target.bytes) || !aside.elevated;
 }
 
 // The marker is the first character, the path the rest of the line.
 // An item is removed only when every folder on its way from the scope's own
 // folder is a plain folder, not a link through which it would lie elsewhere;
 // the item itself may be a link, and is then removed as a link.
-static bool UndoLine(const ShortText& line, const RemovalScope& scope) {
+static bool UndoLine(const ShortText& line, const RemovalScope& scope, SetAside& aside) {
   const char* path = line.bytes + 1;
   size_t trusted;
   IsProductEntry(line.bytes, scope, trusted);
@@ -43,17 +49,15 @@ static bool UndoLine(const ShortText& line, const RemovalScope& scope) {
     case 'D':
       return RemoveFolderIfPresent(path);
     case 'F':
-      return DeleteFileIfPresent(path);
+      return DeleteFileIfPresent(path) || MoveAside(path, aside);
     default:
       return false;
   }
 }
 
-void UninstallWorker(InstallKind kind) {
+RunOutcome UninstallWorker(InstallKind kind) {
   ShortText ownProgram, logPath;
   OwnProgramPath(ownProgram);
-  WaitForLauncher(ownProgram.bytes);
-
   LogPathOf(ownProgram.bytes, logPath);
   FileHandle log = OpenFileForReading(logPath.bytes);
   if (!log) {
@@ -62,14 +66,14 @@ void UninstallWorker(InstallKind kind) {
     Append(message, logPath.bytes);
     Append(message, "!");
     ShowUninstallMessage(message.bytes, MessageError);
-    return;
+    return RunNotDone;
   }
   LogLineList list = {};
   bool read = ReadLogLines(log, list);
   CloseFile(log);
   if (!read) {
     ReleaseLines(list);
-    EndWithFileError(UninstallCaption, "CHYBA! Nelze přečíst soubor ", logPath.bytes);
+    EndWithFileError(UninstallCaption, "CHYBA! Nelze přečíst soubor ", logPath.bytes, RunNotDone);
   }
 
   // A log with any entry that is not the product's own is refused whole.
@@ -83,16 +87,25 @@ void UninstallWorker(InstallKind kind) {
     Append(message, "“ nepatří k programu Ranoslov, nic nebylo odstraněno.");
     ReleaseLines(list);
     ShowUninstallMessage(message.bytes, MessageError);
-    return;
+    return RunNotDone;
   }
 
+  SetAside aside = {};
+  Assign(aside.folder, ownProgram.bytes);
+  char* ownName = strrchr(aside.folder.bytes, '\\');
+  if (ownName) *ownName = 0;
+  aside.elevated = RunsElevated();
   bool removed = true;
-  for (size_t index = list.count; index > 0; --index) removed = UndoLine(list.lines[index - 1], scope) && removed;
+  for (size_t index = list.count; index > 0; --index)
+    removed = UndoLine(list.lines[index - 1], scope, aside) && removed;
   ReleaseLines(list);
+  // The folder once more, after the files put into it.
+  if (aside.used) DeleteAtRestart(aside.folder.bytes);
 
   if (removed)
     ShowUninstallMessage("Odinstalace úspěšně dokončena.", MessageOk);
   else
     ShowUninstallMessage("Odinstalace dokončena – některé soubory či složky však bohužel nebylo možno odstranit.",
                          MessageOk);
+  return removed ? RunCompleted : RunCompletedPartly;
 }

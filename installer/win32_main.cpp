@@ -6,6 +6,5 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();
-  RunInstaller();
-  return 0;
+  return RunInstaller();
 }

@@ -23,16 +23,9 @@ static HKEY AsKey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
 
 // --- Process
 
-void EndProgram() { ExitProcess(1); }
+void EndProgram(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
-SystemHandle InheritableOwnProcess() {
-  HANDLE process = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process, SYNCHRONIZE, TRUE, 0))
-    return 0;
-  return reinterpret_cast<SystemHandle>(process);
-}
-
-bool StartProgramInheriting(const char* commandLine, const char* currentFolder) {
+SystemHandle StartProgramInheriting(const char* commandLine, const char* currentFolder) {
   STARTUPINFOW startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
@@ -40,20 +33,26 @@ bool StartProgramInheriting(const char* commandLine, const char* currentFolder) 
   WideText writable(commandLine), folder(currentFolder);
   BOOL started = CreateProcessW(nullptr, writable.units, nullptr, nullptr, TRUE,
                                 CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, folder.units, &startup, &process);
-  if (!started) return false;
+  if (!started) return 0;
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  return reinterpret_cast<SystemHandle>(process.hProcess);
 }
 
-bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds) {
+bool WaitForProcessEnd(SystemHandle process, uint32_t& exitCode) {
   HANDLE handle = reinterpret_cast<HANDLE>(process);
-  bool ended = WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  bool ended = WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(handle, &code);
   CloseHandle(handle);
+  exitCode = code;
   return ended;
 }
 
 void CloseSystemHandle(SystemHandle handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+bool SetCurrentFolder(const char* path) {
+  WideText widePath(path);
+  return SetCurrentDirectoryW(widePath.units) != FALSE;
+}
 
 // The process's token, for reading; null when it can't be opened.
 static HANDLE OwnToken() {
@@ -86,7 +85,8 @@ bool RunsElevated() {
   return elevated;
 }
 
-ElevatedRun RunElevated(const char* program, const char* parameters) {
+ElevatedRun RunElevated(const char* program, const char* parameters, uint32_t& exitCode) {
+  exitCode = 0;
   WideText wideProgram(program), wideParameters(parameters);
   SHELLEXECUTEINFOW run;
   ZeroMemory(&run, sizeof run);
@@ -102,11 +102,9 @@ ElevatedRun RunElevated(const char* program, const char* parameters) {
   DWORD error = started ? 0 : GetLastError();
   if (SUCCEEDED(com)) CoUninitialize();
   if (!started) return error == ERROR_CANCELLED ? ElevationDeclined : ElevatedRunFailed;
-  if (run.hProcess) {
-    WaitForSingleObject(run.hProcess, INFINITE);
-    CloseHandle(run.hProcess);
-  }
-  return ElevatedRunEnded;
+  if (!run.hProcess) return ElevatedRunFailed;
+  return WaitForProcessEnd(reinterpret_cast<SystemHandle>(run.hProcess), exitCode) ? ElevatedRunEnded
+                                                                                   : ElevatedRunFailed;
 }
 
 void RandomBytes(unsigned char* bytes, size_t count) {
@@ -169,6 +167,11 @@ bool CopyFileNew(const char* source, const char* destination) {
   return CopyFileW(from.units, to.units, TRUE) != FALSE;
 }
 
+bool MoveFileNamed(const char* source, const char* destination) {
+  WideText from(source), to(destination);
+  return MoveFileExW(from.units, to.units, 0) != FALSE;
+}
+
 bool DeleteFileNamed(const char* path) {
   WideText widePath(path);
   return DeleteFileW(widePath.units) != FALSE;
@@ -203,6 +206,24 @@ FileHandle OpenFileHeld(const char* path) {
 bool DeleteHeldFile(FileHandle file) {
   FILE_DISPOSITION_INFO disposition = {TRUE};
   return SetFileInformationByHandle(AsFile(file), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+uint64_t FolderFilesSize(const char* folder) {
+  Text pattern{};
+  TextAppend(pattern, folder);
+  TextAppend(pattern, "\\*");
+  WideText widePattern(TextBytes(pattern));
+  TextRelease(pattern);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(widePattern.units, &found);
+  uint64_t size = 0;
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      size += static_cast<uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return size;
 }
 
 bool IsReparsePoint(const char* path) {

@@ -1,10 +1,9 @@
 #include "other_years.h"
 
+#include "../common/download_page.h"
 #include "platform.h"
 #include "reminders.h"
 #include "run_state.h"
-
-const char DownloadAddress[] = "http://www.ranoslov.cz/download/hesla.php?prog=Ranoslov&year=";
 
 // The platform's own paths may be longer; the program path is cut here.
 static const size_t MaxProgramPathLength = 255;
@@ -63,7 +62,7 @@ void HandOverToOtherYear() {
   YearMessage(message, " nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\u00A0Internetu?");
   if (ViewerMessage(TextBytes(message), MessageQuestion) == AnswerYes) {
     Text address{};
-    TextAppend(address, DownloadAddress);
+    TextAppend(address, DownloadPage);
     NumberText(address, ViewerDate.Year);
     if (!OpenWebAddress(TextBytes(address)))
       ViewerMessage("Webovou stránku se bohužel nepovedlo otevřít\u2026", MessageWarning);

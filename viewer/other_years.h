@@ -6,9 +6,6 @@
 
 #include "../common/text.h"
 
-// The address of the download page, to which the year is appended.
-extern const char DownloadAddress[];
-
 // The folder part of a path: everything up to its last "\" or ":", which
 // stays included; empty when there is none.
 TextView ProgramDirectory(TextView path);

@@ -327,19 +327,19 @@ def download_lines(year):
             (ABBREVIATIONS[today] + " úklid", (WEEKDAY_NAMES[today], "úklid"))]
 
 
-HTTP_HANDLER = r"HKLM\Software\Classes\http\shell\open\command"
+HTTPS_HANDLER = r"HKLM\Software\Classes\https\shell\open\command"
 
 
 @contextlib.contextmanager
 def missing_web_browser(args):
-    """Points the prefix's handler of http addresses at a missing program, so
+    """Points the prefix's handler of https addresses at a missing program, so
     that the shell fails to open any web page; restores it afterwards."""
     with work_folder(args) as saved:
         export = windows_path(os.path.join(saved, "http.reg"))
-        check(args.session.wine("reg", "export", HTTP_HANDLER, export, "/y") == 0, "cannot save " + HTTP_HANDLER)
+        check(args.session.wine("reg", "export", HTTPS_HANDLER, export, "/y") == 0, "cannot save " + HTTPS_HANDLER)
         try:
-            check(args.session.wine("reg", "add", HTTP_HANDLER, "/ve", "/d", '"C:\\nikde\\prohlizec.exe" "%1"',
-                                    "/f") == 0, "cannot change " + HTTP_HANDLER)
+            check(args.session.wine("reg", "add", HTTPS_HANDLER, "/ve", "/d", '"C:\\nikde\\prohlizec.exe" "%1"',
+                                    "/f") == 0, "cannot change " + HTTPS_HANDLER)
             yield
         finally:
             args.session.wine("reg", "import", export)

@@ -128,6 +128,7 @@ class Product:
         self.for_user = for_user
         self.viewer = os.path.basename(programs["viewer"])
         self.manual = os.path.basename(programs["manual"])
+        self.version, self.year = programs["version"], programs["year"]
         self.shipped = {"INSTALL.EXE": read(programs["installer"]), self.viewer: read(programs["viewer"]),
                         self.manual: MANUAL}
         users = session.registry("HKCU\\" + SHELL_FOLDERS)
@@ -161,8 +162,25 @@ class Product:
             parameters = "/INSTALL /CURRENTUSER" if self.for_user else "/INSTALL"
         run = self.session.drive(self.distribution + "\\INSTALL.EXE", parameters, answers=answers,
                                  folder=self.distribution)
-        check_boxes(*run, [install_box(QUESTION, "question"), install_box(INSTALLED, "none") if final == "success"
+        check_boxes(*run, exit_code=0 if final == "success" else 1, boxes=[
+            install_box(QUESTION, "question"), install_box(INSTALLED, "none") if final == "success"
                            else install_box(INSTALLED_PARTLY, "warning")])
+
+    def install_silently(self, switches="", exit_code=0):
+        """INSTALL.EXE /INSTALL /S and the `switches`: no box at all."""
+        parameters = "/INSTALL /S" + (" /CURRENTUSER" if self.for_user else "") + switches
+        run = self.session.drive(self.distribution + "\\INSTALL.EXE", parameters, folder=self.distribution)
+        check_boxes(*run, [], exit_code=exit_code)
+
+    def remove_silently(self):
+        """The registered quiet uninstall command: no box at all, the worker
+        ended when it returns, exit code 0. Returns the temporary folder of
+        the hand-over."""
+        command = self.session.registry(self.key)["QuietUninstallString"]
+        check(command.startswith('"') and command.endswith('" /S'), "the quiet command: %r" % command)
+        records, code = self.session.drive(command[1:-4], "/S", options=["--follow-children"], limit=90)
+        check_boxes(records, code, [], chain=[WORKER])
+        return SYSTEM_TEMPORARY
 
     def lines(self, startup=True):
         """The log lines of a first installation."""
@@ -190,14 +208,31 @@ class Product:
             check_shortcut(host(link), self.folder + "\\" + target)
         lines = log_lines if log_lines is not None else self.lines(startup)
         check_equal(read(host(self.log)), log_bytes(lines), "the log")
-        check_equal(self.session.registry(self.key),
-                    {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
-                     "NoRepair": 1}, "the Uninstall entry")
+        self.check_entry()
         check(self.session.registry(self.other_key) is None, "an Uninstall entry of the other kind")
         for path in self.elsewhere:
             check(not os.path.exists(host(path)), "%s exists" % path)
         check_equal(set(self.session.pending_deletions()), {self.distribution + "\\INSTALL.EXE"},
                     "to be deleted at restart")
+
+    def check_entry(self):
+        """The Uninstall entry, value by value; its size lies between that of
+        the installed files without the log and with the whole log, which
+        grows after the size is taken."""
+        host = self.session.host
+        entry = self.session.registry(self.key)
+        check(entry is not None, "no Uninstall entry")
+        sizes = {name: os.path.getsize(os.path.join(host(self.folder), name)) for name in listing(host(self.folder))}
+        without_log = sum(size for name, size in sizes.items() if name != "REMOVE.DAT")
+        size = entry.pop("EstimatedSize", None)
+        check(size is not None and -(-without_log // 1024) <= size <= -(-sum(sizes.values()) // 1024),
+              "EstimatedSize %r for %d bytes" % (size, sum(sizes.values())))
+        check_equal(entry, {"DisplayName": "Ranoslov", "UninstallString": '"%s"' % self.launcher, "NoModify": 1,
+                            "NoRepair": 1, "QuietUninstallString": '"%s" /S' % self.launcher,
+                            "DisplayIcon": self.folder + "\\" + self.viewer, "DisplayVersion": self.version,
+                            "Publisher": "Ranoslov", "InstallLocation": self.folder,
+                            "URLInfoAbout": "https://www.ranoslov.cz/download/hesla.php?prog=Ranoslov&year="
+                                            + self.year}, "the Uninstall entry")
 
     def remove(self, answer="yes", final=REMOVED, folder=None, system=False):
         """Runs the registered uninstall command, through the system's
@@ -212,7 +247,10 @@ class Product:
         boxes = [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question", process="REMOVE.EXE")]
         if answer == "yes":
             boxes.append(Box(REMOVE_CAPTION, final, process=WORKER))
-        check_boxes(records, code, boxes, chain=chain + [WORKER] if answer == "yes" else chain)
+        # The launcher waits for the worker and ends with its outcome: all
+        # removed, some items left, or nothing done (declined).
+        outcome = 2 if answer != "yes" else 0 if final == REMOVED else 1
+        check_boxes(records, code, boxes, exit_code=outcome, chain=chain + [WORKER] if answer == "yes" else chain)
         started = [r["image_utf8"] for r in records if r["event"] == "process"]
         check(answer == "yes" or WORKER not in started, "a worker was started")
         return SYSTEM_TEMPORARY
@@ -231,12 +269,19 @@ class Product:
         check(self.session.registry(self.key) is None, "the Uninstall entry is still there")
         folder = hand_over(self.session, temporary)
         check(folder is not None, "no hand-over folder in the temporary folder")
-        copies = [folder + "\\" + WORKER, folder + "\\~REMOVE.DAT"]
-        check_equal(listing(host(folder)), sorted([WORKER, "~REMOVE.DAT"]), "the hand-over folder")
-        check(read(host(copies[0])) == self.shipped["INSTALL.EXE"], "no program copy in the hand-over folder")
+        # The worker's copies, and the launcher, which still ran when the
+        # worker moved it out of the install folder's way.
+        copies = [folder + "\\" + WORKER, folder + "\\~REMOVE.DAT", folder + "\\REMOVE.EXE"]
+        check_equal(listing(host(folder)), sorted([WORKER, "~REMOVE.DAT", "REMOVE.EXE"]), "the hand-over folder")
+        for copy in (copies[0], copies[2]):
+            check(read(host(copy)) == self.shipped["INSTALL.EXE"], "no program copy %s" % copy)
         files = copies + [product.distribution + "\\INSTALL.EXE" for product in (self, *others)]
         check(all(os.path.isfile(host(path)) for path in files), "files to be deleted at restart are missing")
-        check_equal(set(self.session.pending_deletions()), set(files + [folder]), "to be deleted at restart")
+        # Paths compare as on Windows: the worker names its folder as the
+        # system reports it, the launcher as it composed it.
+        pending = [path.lower() for path in self.session.pending_deletions()]
+        check_equal(set(pending), {path.lower() for path in files + [folder]}, "to be deleted at restart")
+        check(pending.count(folder.lower()) == 2, "the hand-over folder is not scheduled after the launcher's file")
         self.session.restart()
         for path in files + [folder]:
             check(not os.path.exists(host(path)), "%s is still there after the restart" % path)
@@ -319,6 +364,35 @@ def install_for_the_current_user_and_remove(session, programs):
                 "what the product left")
 
 
+def silent_installation_and_removal(session, programs):
+    # Deployed with nobody at the screen: no box, exit code 0, no Startup
+    # shortcut; the quiet command has removed everything when it returns.
+    product = Product(session, programs)
+    before = snapshot(session)
+    product.unpack()
+    product.install_silently()
+    product.check_installed(startup=False)
+    product.check_removed(product.remove_silently())
+    check_equal(snapshot(session) - before, {"Stažené", "Stažené/Ranoslov 2007"}, "what the product left")
+
+
+def silent_installation_with_startup(session, programs):
+    # For the current user, the switches in another order.
+    product = Product(session, programs, for_user=True)
+    product.unpack()
+    product.install_silently(" /STARTUP")
+    product.check_installed(startup=True)
+    product.check_removed(product.remove_silently())
+
+
+def silent_installation_without_the_viewer(session, programs):
+    product = Product(session, programs)
+    product.unpack({name: data for name, data in product.shipped.items() if name != product.viewer})
+    product.install_silently(exit_code=1)
+    check(os.path.exists(session.host(product.launcher)), "nothing was installed")
+    check(not os.path.exists(session.host(product.folder + "\\" + product.viewer)), "a viewer was installed")
+
+
 def install_without_parameters(session, programs):
     # Double-clicked in the unpacked folder: the installation, not the removal.
     product = Product(session, programs)
@@ -382,7 +456,7 @@ def refused_by_the_launcher(session, program, folder):
     pending = session.pending_deletions()
     run = session.drive(program, answers=["yes"], folder=folder)
     check_boxes(*run, [Box(REMOVE_CAPTION, CONFIRM, ("yes", "no"), "question"),
-                       Box(REMOVE_CAPTION, NOT_STARTED, icon="error")])
+                       Box(REMOVE_CAPTION, NOT_STARTED, icon="error")], exit_code=2)
     temporary = SYSTEM_TEMPORARY
     check(hand_over(session, temporary) is None, "a hand-over folder was made")
     check(not os.path.exists(session.host(temporary + WORKER)), "a program copy was made")
@@ -425,7 +499,7 @@ def foreign_entry_in_the_log(session, programs):
     with open(os.path.join(work, "KOPIE.DAT"), "wb") as f:
         f.write(tampered)
     run = session.drive("C:\\Práce\\KOPIE.TMP", "/REMOVE", folder="C:\\Práce")
-    check_boxes(*run, [refused_box(outside)])
+    check_boxes(*run, [refused_box(outside)], exit_code=2)
     check_equal(read(session.host(outside)), "cizí".encode(), "the outside file")
     product.check_installed(log_lines=product.lines() + ["F" + outside])
 
@@ -454,7 +528,8 @@ def install_folder_cannot_be_made(session, programs):
     program_files = session.host("C:\\Program Files")
     os.rename(program_files, program_files + ".away")
     run = session.drive(DISTRIBUTION + "\\INSTALL.EXE", "/INSTALL", folder=DISTRIBUTION)
-    check_boxes(*run, [install_box("CHYBA! Nelze vytvořit složku C:\\Program Files\\Ranoslov!", "error")])
+    check_boxes(*run, [install_box("CHYBA! Nelze vytvořit složku C:\\Program Files\\Ranoslov!", "error")],
+                exit_code=2)
     check(not os.path.exists(program_files), "a folder was made")
     check_equal(session.pending_deletions(), [], "scheduled deletions")
     check(session.registry(UNINSTALL_KEY) is None, "an Uninstall entry was written")
@@ -474,7 +549,7 @@ def worker_removes_only_what_its_log_names(session, programs):
         f.write(b"".join(b"%s%s\r\n" % (marker, cp(INSTALL_FOLDER + name))
                          for marker, name in ((b"D", ""), (b"F", "\\a.txt"), (b"F", "\\b.txt"))))
     run = session.drive("C:\\Práce\\KOPIE.TMP", "/REMOVE", folder="C:\\Práce")
-    check_boxes(*run, [Box(REMOVE_CAPTION, REMOVED_PARTLY)])
+    check_boxes(*run, [Box(REMOVE_CAPTION, REMOVED_PARTLY)], exit_code=1)
     check_equal(listing(folder), ["c.txt"], "the folder")
 
 
@@ -539,8 +614,11 @@ def uninstall_entry_through_the_installers_code(session, programs):
     check_equal(probe(session, "register", "machine", key, "Starý", "old")["registered"], b"1", "registered")
     name, command = "Ranoslov – Žluťoučký kůň", '"C:\\Program Files\\Ranoslov\\REMOVE.EXE"'
     check_equal(probe(session, "register", "machine", key, name, command)["registered"], b"1", "registered again")
+    texts = ("UninstallString", "QuietUninstallString", "DisplayIcon", "DisplayVersion", "Publisher",
+             "InstallLocation", "URLInfoAbout")
     check_equal(session.registry(UNINSTALL_KEY),
-                {"DisplayName": name, "UninstallString": command, "NoModify": 1, "NoRepair": 1}, "the entry")
+                dict({"DisplayName": name, "NoModify": 1, "NoRepair": 1}, **{value: command for value in texts}),
+                "the entry")
     read_back = probe(session, "read-uninstall", key)
     check_equal((read_back["DisplayName"], read_back["UninstallString"]), (cp(name) + b"\0", cp(command) + b"\0"),
                 "the entry read with the A functions")
@@ -548,7 +626,8 @@ def uninstall_entry_through_the_installers_code(session, programs):
     for length in (254, 255, 300):
         text = "ř" * (length - 4) + "ABCD"
         probe(session, "register", "machine", key, text, text)
-        check_equal(session.registry(UNINSTALL_KEY)["DisplayName"], text[:254], "a text of %d" % length)
+        entry = session.registry(UNINSTALL_KEY)
+        check_equal((entry["DisplayName"], entry["URLInfoAbout"]), (text[:254], text[:254]), "a text of %d" % length)
     check_equal(probe(session, "unregister", "machine", key)["unregistered"], b"1", "unregistered")
     check(session.registry(UNINSTALL_KEY) is None, "the key is still there")
     check_equal(probe(session, "unregister", "machine", key)["unregistered"], b"0", "unregistered again")
@@ -639,6 +718,7 @@ def newer_edition_beside_older(session, programs):
         check_shortcut(session.host(link), INSTALL_FOLDER + "\\" + target)
     check_equal(set(session.pending_deletions()), {p.distribution + "\\INSTALL.EXE" for p in products},
                 "to be deleted at restart")
+    newer.check_entry()
     # What the shortcuts start, on 11 December 2026: that day's texts.
     records, code = session.drive(INSTALL_FOLDER + "\\" + newer.viewer, folder="C:\\users",
                                   date="2026-12-11 08:00:00")
@@ -661,6 +741,9 @@ CASES = {
     "launcher_from_the_install_folder": launcher_from_the_install_folder,
     "install_for_the_current_user_and_remove": install_for_the_current_user_and_remove,
     "install_without_parameters": install_without_parameters,
+    "silent_installation_and_removal": silent_installation_and_removal,
+    "silent_installation_with_startup": silent_installation_with_startup,
+    "silent_installation_without_the_viewer": silent_installation_without_the_viewer,
     "temporary_folder_through_a_link": temporary_folder_through_a_link,
     "earlier_versions_log": earlier_versions_log,
     "confirmation_declined": confirmation_declined,

@@ -226,7 +226,8 @@ def check_boxes(records, code, boxes, exit_code=0, chain=()):
     end of the program with `exit_code`. With --follow-children, `chain`
     names the processes (image names) that the boxes' processes come from,
     each started once by the one before it (the first by the program) and
-    ended with exit code 0; other processes, the system's own, are let be."""
+    ended with `exit_code` too, the outcome each hands back to the one that
+    started it; other processes, the system's own, are let be."""
     check(code == 0, "the driver failed (exit code %d)" % code)
     check(records and records[0]["event"] == "start", "the driver did not start the program")
     kept, processes = split(records, "process", "process_exit")
@@ -242,7 +243,7 @@ def check_boxes(records, code, boxes, exit_code=0, chain=()):
         check(len(found) == 1, "%s started %d times by process %s" % (image, len(found), parent))
         parent = pids[image] = found[0]
         ended = [r["code"] for r in processes if r["event"] == "process_exit" and r["pid"] == parent]
-        check_equal(ended, [0], "exit code of " + image)
+        check_equal(ended, [exit_code], "exit code of " + image)
     shell = "progman" if records[0]["progman"] else "none"
     for number, (record, box) in enumerate(zip(shown, boxes), 1):
         where = "box %d: " % number

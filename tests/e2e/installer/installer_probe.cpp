@@ -6,7 +6,8 @@
 //   installer_probe shortcut LOG LINK TARGET     CreateShortcutLogged, the log open
 //   installer_probe read-shortcut LINK           the shortcut as the shell reads it
 //   installer_probe make-folder LOG PATH         MakeFolderLogged, the log open
-//   installer_probe register ROOT KEY NAME COMMAND  RegisterUninstall under ROOT, machine or user
+//   installer_probe register ROOT KEY NAME COMMAND  RegisterUninstall under ROOT, machine or user, with
+//                                                COMMAND for every text but the name
 //   installer_probe unregister ROOT KEY          UnregisterUninstall
 //   installer_probe read-uninstall KEY           the entry's texts under HKLM, read with RegQueryValueExA
 //   installer_probe shell-folder NAME            ShellFolderPath of common-programs, common-startup,
@@ -256,7 +257,10 @@ int main(int argc, char** argv) {
     PrintFlag("made", MakeFolderLogged(argv[3]));
     CloseRemovalLog();
   } else if (strcmp(command, "register") == 0 && argc == 6) {
-    PrintFlag("registered", RegisterUninstall(RootNamed(argv[2]), argv[3], argv[4], argv[5]));
+    // The other texts of the entry: the command's.
+    const char* text = argv[5];
+    UninstallEntry entry = {argv[4], text, text, text, text, text, text, text};
+    PrintFlag("registered", RegisterUninstall(RootNamed(argv[2]), argv[3], entry));
   } else if (strcmp(command, "unregister") == 0 && argc == 4) {
     PrintFlag("unregistered", UnregisterUninstall(RootNamed(argv[2]), argv[3]));
   } else if (strcmp(command, "read-uninstall") == 0 && argc == 3) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "../../../installer/messages.h"
 #include "../../../installer/removal_log.h"
 
 FakeInstallerPlatform Fake;
@@ -41,6 +42,7 @@ bool NoCase::operator()(const std::string& a, const std::string& b) const {
 
 void ResetFake() {
   Fake = FakeInstallerPlatform{};
+  SetSilentRun(false);
   OpenFiles.clear();
   OpenKeys.clear();
   LastError = 0;
@@ -154,21 +156,25 @@ bool StartProgram(const char* commandLine, const char* currentFolder) {
   return Start(commandLine, currentFolder, false);
 }
 
-bool StartProgramInheriting(const char* commandLine, const char* currentFolder) {
-  return Start(commandLine, currentFolder, true);
+SystemHandle StartProgramInheriting(const char* commandLine, const char* currentFolder) {
+  if (!Start(commandLine, currentFolder, true)) return 0;
+  SystemHandle process = 0x900 + Fake.started.size();
+  Fake.openHandles.insert(process);
+  return process;
 }
 
-void EndProgram() { throw ProgramEnded{}; }
+void EndProgram(int exitCode) { throw ProgramEnded{exitCode}; }
 
-SystemHandle InheritableOwnProcess() {
-  if (Fake.ownProcessFails) return 0;
-  Fake.openHandles.insert(Fake.ownProcess);
-  return Fake.ownProcess;
+bool WaitForProcessEnd(SystemHandle process, uint32_t& exitCode) {
+  Fake.waits.push_back(process);
+  CloseSystemHandle(process);
+  exitCode = Fake.waitFails ? 0 : Fake.childRun();
+  return !Fake.waitFails;
 }
 
-bool WaitForProcessEnd(SystemHandle process, uint32_t milliseconds) {
-  Fake.waits.push_back(ProcessWait{process, milliseconds});
-  return Fake.launcherEnds;
+bool SetCurrentFolder(const char* path) {
+  Fake.processFolder = path;
+  return true;
 }
 
 void CloseSystemHandle(SystemHandle handle) {
@@ -178,8 +184,9 @@ void CloseSystemHandle(SystemHandle handle) {
 
 bool RunsElevated() { return Fake.elevated; }
 
-ElevatedRun RunElevated(const char* program, const char* parameters) {
+ElevatedRun RunElevated(const char* program, const char* parameters, uint32_t& exitCode) {
   Fake.runElevated.push_back(std::string(program) + " " + parameters);
+  exitCode = Fake.elevatedExitCode;
   return Fake.elevatedRun;
 }
 
@@ -293,9 +300,19 @@ bool CopyFileNew(const char* source, const char* destination) {
   return !Exists(FullPath(destination)) && CopyFileReplacing(source, destination);
 }
 
+bool MoveFileNamed(const char* source, const char* destination) {
+  std::string from = FullPath(source), to = FullPath(destination);
+  if (!FileExists(from) || Exists(to) || !ParentExists(to) || Locked(from) || Held(from)) return false;
+  Fake.files[to] = Fake.files[from];
+  Fake.files.erase(from);
+  if (Fake.running.erase(from)) Fake.running.insert(to);
+  Fake.removed.push_back("M " + from);
+  return true;
+}
+
 bool DeleteFileNamed(const char* path) {
   std::string full = FullPath(path);
-  if (!FileExists(full) || Locked(full) || InUse(full) || Held(full)) return false;
+  if (!FileExists(full) || Locked(full) || InUse(full) || Held(full) || Fake.running.count(full)) return false;
   Fake.files.erase(full);
   Fake.removed.push_back("F " + full);
   return true;
@@ -323,6 +340,15 @@ bool RemoveFolder(const char* path) {
 }
 
 bool PathExists(const char* path) { return *path != 0 && Exists(path); }
+
+uint64_t FolderFilesSize(const char* folder) {
+  std::string inside = FullPath(folder) + "\\";
+  uint64_t size = 0;
+  for (const auto& file : Fake.files)
+    if (file.first.compare(0, inside.size(), inside) == 0 && file.first.find('\\', inside.size()) == std::string::npos)
+      size += file.second.size();
+  return size;
+}
 
 bool IsReparsePoint(const char* path) { return Fake.links.count(path) != 0; }
 

@@ -75,18 +75,10 @@ struct PrivateFolder {
   bool elevated;
 };
 
-// A wait for a process's end.
-struct ProcessWait {
-  SystemHandle process;
-  uint32_t milliseconds;
-
-  bool operator==(const ProcessWait& other) const {
-    return process == other.process && milliseconds == other.milliseconds;
-  }
-};
-
 // Thrown by EndProgram, so that a test sees where the program would end.
-struct ProgramEnded {};
+struct ProgramEnded {
+  int exitCode;
+};
 
 struct FakeInstallerPlatform {
   std::string commandLine = "INSTALL.EXE /INSTALL";
@@ -110,6 +102,7 @@ struct FakeInstallerPlatform {
   std::set<SystemHandle> heldFolders;                                                    // open handles of folders held
   std::set<SystemHandle> openHandles;  // every handle the process holds
   std::string heldFolderPath;          // the folder last made private
+  std::string processFolder;           // set by SetCurrentFolder
   bool ownProcessFails = false;
   SystemHandle ownProcess = 1234;
   std::string windowsFolder = "C:\\WINDOWS";
@@ -123,7 +116,8 @@ struct FakeInstallerPlatform {
   size_t failReadAt = SIZE_MAX;  // a read that reaches this offset fails
   size_t readChunk = SIZE_MAX;   // the most bytes one read gives
   int openFiles = 0;
-  std::set<std::string> held;  // files open through OpenFileHeld: nobody else may write, rename or delete them
+  std::set<std::string> held;     // files open through OpenFileHeld: nobody else may write, rename or delete them
+  std::set<std::string> running;  // program files a process runs from: they can be renamed, not deleted
   // Another program of the user's, called whenever a file is made, with its
   // path; it may change the files it can (ReplaceAsOtherProgram).
   std::function<void(const std::string&)> onFileMade;
@@ -149,10 +143,13 @@ struct FakeInstallerPlatform {
 
   bool startWorks = true;
   std::vector<StartedProcess> started;
+  // The run of a started process, when it is waited for: its exit code.
+  std::function<uint32_t()> childRun = [] { return 0u; };
+  bool waitFails = false;
+  std::vector<SystemHandle> waits;             // the processes waited for
   ElevatedRun elevatedRun = ElevatedRunEnded;  // what a run with administrator rights gives
-  std::vector<std::string> runElevated;        // program and parameters of each
-  bool launcherEnds = true;                    // a wait for a process sees its end
-  std::vector<ProcessWait> waits;
+  uint32_t elevatedExitCode = 0;
+  std::vector<std::string> runElevated;  // program and parameters of each
 };
 
 extern FakeInstallerPlatform Fake;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -47,15 +49,16 @@ static std::string Zeroed(const std::string& text) { return std::string(text.c_s
 
 class Install : public InstallerTest {
  protected:
-  void Run(InstallKind kind = ForAllUsers) {
-    InstallProcedure(kind);
+  RunOutcome Run(InstallKind kind = ForAllUsers, bool startupAsked = false) {
+    RunOutcome outcome = InstallProcedure(kind, startupAsked);
     EXPECT_EQ(Fake.openFiles, 0);
     EXPECT_EQ(Fake.openKeys, 0);
+    return outcome;
   }
 };
 
 TEST_F(Install, AFirstInstallationWithYesPlacesEverythingAndLogsNineLines) {
-  Run();
+  EXPECT_EQ(Run(), RunCompleted);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Success}));
   EXPECT_EQ(FileText(Log), LinesText(AllLines()));
   EXPECT_EQ(FileText(Folder + "\\REMOVE.EXE"), "installer");
@@ -74,7 +77,14 @@ TEST_F(Install, AFirstInstallationWithYesPlacesEverythingAndLogsNineLines) {
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayName"].data, Zeroed("Ranoslov"));
   // Quoted, so that the system does not try "C:\Program.exe" first.
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["UninstallString"].data, Zeroed("\"" + Folder + "\\REMOVE.EXE\""));
-  EXPECT_EQ(Fake.machineKeys[UninstallKey].size(), 4u);
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["QuietUninstallString"].data, Zeroed("\"" + Folder + "\\REMOVE.EXE\" /S"));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayIcon"].data, Zeroed(Viewer));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayVersion"].data, Zeroed(VIEWER_VERSION));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["Publisher"].data, Zeroed("Ranoslov"));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["InstallLocation"].data, Zeroed(Folder));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["URLInfoAbout"].data,
+            Zeroed("https://www.ranoslov.cz/download/hesla.php?prog=Ranoslov&year=" EDITION_YEAR));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey].size(), 11u);
   EXPECT_EQ(Fake.scheduled, std::vector<std::string>{"D:\\Distribuce\\INSTALL.EXE"});
 }
 
@@ -98,13 +108,13 @@ class FailingSteps : public Install, public testing::WithParamInterface<FailureC
 
 TEST_P(FailingSteps, LeadToTheWarningWithoutSkippingALaterStep) {
   GetParam().arrange();
-  Run();
+  EXPECT_EQ(Run(), RunCompletedPartly);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Warning}));
   std::vector<std::string> lines = AllLines();
   for (const std::string& missing : GetParam().missingLines) lines = Without(lines, missing);
   EXPECT_EQ(FileText(Log), LinesText(lines));
   EXPECT_EQ(Fake.scheduled, std::vector<std::string>{"D:\\Distribuce\\INSTALL.EXE"});
-  EXPECT_EQ(Fake.machineKeys[UninstallKey].size(), 4u);
+  EXPECT_EQ(Fake.machineKeys[UninstallKey].size(), 11u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +160,7 @@ TEST_F(Install, AFailedDeletionScheduleDoesNotChangeTheFinalMessage) {
 
 TEST_F(Install, AFolderThatCannotBeMadeShowsOnlyTheErrorAndDoesNothingElse) {
   Fake.folders.erase("C:\\Program Files");
-  Run();
+  EXPECT_EQ(Run(), RunNotDone);
   EXPECT_EQ(Fake.boxes,
             (std::vector<ShownBox>{{Caption, "CHYBA! Nelze vytvořit složku C:\\Program Files\\Ranoslov!", 0x10}}));
   EXPECT_TRUE(Fake.machineKeys.empty());
@@ -215,7 +225,12 @@ TEST_F(Install, AWindowsFolderWithoutADriveGivesNoFolderAndOnlyTheError) {
 
 TEST_F(Install, AFailedLogWriteEndsTheProgramAtOnce) {
   Fake.writesLeft = 5;  // the folder, the log, REMOVE.EXE and its line, the viewer; the viewer's line fails
-  EXPECT_THROW(InstallProcedure(ForAllUsers), ProgramEnded);
+  try {
+    InstallProcedure(ForAllUsers, false);
+    ADD_FAILURE() << "the program did not end";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.exitCode, RunCompletedPartly);
+  }
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze zapsat do souboru " + Log + "!", 0x10}}));
   EXPECT_EQ(FileText(Log), LinesText({"D" + Folder, "F" + Log, "F" + Folder + "\\REMOVE.EXE"}));
   // Nothing after the failed line: the manual stays, no shortcut, no
@@ -229,7 +244,7 @@ TEST_F(Install, AFailedLogWriteEndsTheProgramAtOnce) {
 
 TEST_F(Install, AFailedCloseEndsTheProgramBeforeTheDeletionIsScheduled) {
   Fake.closeFails = true;
-  EXPECT_THROW(InstallProcedure(ForAllUsers), ProgramEnded);
+  EXPECT_THROW(InstallProcedure(ForAllUsers, false), ProgramEnded);
   EXPECT_EQ(Fake.boxes,
             (std::vector<ShownBox>{Question, {Caption, "CHYBA! Nelze zapsat do souboru " + Log + "!", 0x10}}));
   EXPECT_TRUE(Fake.scheduled.empty());
@@ -304,4 +319,57 @@ TEST_F(Install, CopiesWhatItOpenedAtItsStartThoughAnotherProgramTriesToSwapIt) {
   EXPECT_EQ(Fake.removed,
             (std::vector<std::string>{"F D:\\Distribuce\\" PRODUCT_VIEWER, "F D:\\Distribuce\\" PRODUCT_MANUAL}));
   EXPECT_TRUE(Fake.held.empty());
+}
+
+// A silent run shows no box; the Startup shortcut is made only when asked
+// for; the outcome is its exit code.
+TEST_F(Install, SilentlyShowsNoBoxAndAsksNothing) {
+  struct {
+    bool startupAsked;
+    void (*arrange)();
+    RunOutcome outcome;
+    bool startupLink;
+  } cases[] = {{false, [] {}, RunCompleted, false},
+               {true, [] {}, RunCompleted, true},
+               {false, [] { Fake.files.erase("D:\\Distribuce\\" PRODUCT_VIEWER); }, RunCompletedPartly, false},
+               {true, [] { Fake.folders.erase("C:\\Program Files"); }, RunNotDone, false}};
+  for (const auto& one : cases) {
+    ResetFake();
+    SetSilentRun(true);
+    one.arrange();
+    EXPECT_EQ(Run(ForAllUsers, one.startupAsked), one.outcome);
+    EXPECT_TRUE(Fake.boxes.empty());
+    EXPECT_EQ(FileExists(StartupLink), one.startupLink);
+  }
+}
+
+TEST_F(Install, AskedForTheStartupShortcutMakesItWithoutTheQuestion) {
+  EXPECT_EQ(Run(ForAllUsers, true), RunCompleted);
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
+  EXPECT_EQ(FileText(Log), LinesText(AllLines()));
+}
+
+// The installed files' size in KiB begun, the folder's whole, earlier
+// editions' files with it.
+TEST_F(Install, TheEntryTellsTheSizeOfTheFolderInKiB) {
+  struct {
+    size_t viewerBytes;
+    size_t earlierBytes;
+  } cases[] = {{10, 0}, {300000, 0}, {300000, 2048}};
+  for (const auto& one : cases) {
+    ResetFake();
+    Fake.files["D:\\Distribuce\\" PRODUCT_VIEWER] = std::string(one.viewerBytes, 'v');
+    if (one.earlierBytes) {
+      Fake.folders.insert(Folder);
+      Fake.files[Folder + "\\RS7.EXE"] = std::string(one.earlierBytes, 'e');
+    }
+    Run();
+    uint32_t kib = 0;
+    memcpy(&kib, Fake.machineKeys[UninstallKey]["EstimatedSize"].data.data(), sizeof kib);
+    size_t bytes = 0;
+    for (const auto& file : Fake.files)
+      if (file.first.rfind(Folder + "\\", 0) == 0) bytes += file.second.size();
+    EXPECT_EQ(kib, (bytes + 1023) / 1024) << one.viewerBytes;
+    EXPECT_GE(kib, (one.viewerBytes + one.earlierBytes) / 1024) << one.viewerBytes;
+  }
 }

@@ -1,4 +1,5 @@
-// The mode chosen from the first parameter, and the log path beside a program.
+// The mode chosen from the first parameter and the switches after it, and a
+// whole run's exit code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,7 @@
 struct ModeCase {
   std::string commandLine;
   InstallMode mode;
-  bool currentUser = false;
-  bool restartedElevated = false;
+  std::string switches = "";  // "u" current user, "s" silent, "t" startup, "e" restarted elevated
 };
 
 class ModeChoice : public testing::TestWithParam<ModeCase> {};
@@ -19,8 +19,9 @@ TEST_P(ModeChoice, LooksAtTheFirstParameterExactly) {
   InstallRequest request =
       ReadInstallRequest(GetParam().commandLine.c_str(), "C:\\Program Files\\Ranoslov\\REMOVE.EXE", true);
   EXPECT_EQ(request.mode, GetParam().mode) << GetParam().commandLine;
-  EXPECT_EQ(request.currentUser, GetParam().currentUser) << GetParam().commandLine;
-  EXPECT_EQ(request.restartedElevated, GetParam().restartedElevated) << GetParam().commandLine;
+  std::string switches = std::string(request.currentUser ? "u" : "") + (request.silent ? "s" : "") +
+                         (request.startup ? "t" : "") + (request.restartedElevated ? "e" : "");
+  EXPECT_EQ(switches, GetParam().switches) << GetParam().commandLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,10 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE", UninstallWorkerMode},
         ModeCase{"~REMOVE.TMP /REMOVE /INSTALL", UninstallWorkerMode},
         // The current user's kind, asked for after the mode's word.
-        ModeCase{"INSTALL.EXE /INSTALL /CURRENTUSER", InstallProcedureMode, true},
-        ModeCase{"INSTALL.EXE /INSTALL x \"/CURRENTUSER\"", InstallProcedureMode, true},
+        ModeCase{"INSTALL.EXE /INSTALL /CURRENTUSER", InstallProcedureMode, "u"},
+        ModeCase{"INSTALL.EXE /INSTALL x \"/CURRENTUSER\"", InstallProcedureMode, "u"},
         ModeCase{"INSTALL.EXE /INSTALL /currentuser", InstallProcedureMode},
-        ModeCase{"\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE 77 /CURRENTUSER", UninstallWorkerMode, true},
+        ModeCase{"\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE /CURRENTUSER", UninstallWorkerMode, "u"},
         ModeCase{"INSTALL.EXE /CURRENTUSER /INSTALL", UninstallLauncherMode},
         // Everything else is the launcher.
         ModeCase{"REMOVE.EXE", UninstallLauncherMode}, ModeCase{"", UninstallLauncherMode},
@@ -81,20 +82,25 @@ TEST_F(Modes, NoParameterBesideALogAsksWhetherToRemoveTheProduct) {
 }
 
 TEST_F(Modes, RemoveRunsTheWorker) {
-  Fake.commandLine = "\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE 77";
+  Fake.commandLine = "\"C:\\TEMP\\~REMOVE.TMP\" /REMOVE";
   Fake.programPath = "C:\\TEMP\\~REMOVE.TMP";
   Fake.files["C:\\TEMP\\~REMOVE.DAT"] = "";
-  RunInstaller();
-  EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{77, 30000}}));
+  EXPECT_EQ(RunInstaller(), 0);
   EXPECT_EQ(Fake.boxes,
             (std::vector<ShownBox>{{"Odinstalace programu Ranoslov", "Odinstalace úspěšně dokončena.", 0}}));
 }
 
-TEST_F(Modes, InstallRunsTheInstallProcedure) {
+TEST_F(Modes, InstallRunsTheInstallProcedureAndEndsWithItsOutcome) {
   Fake.commandLine = "INSTALL.EXE /INSTALL";
-  RunInstaller();
+  EXPECT_EQ(RunInstaller(), 0);
   ASSERT_FALSE(Fake.boxes.empty());
   EXPECT_EQ(Fake.boxes.back(), (ShownBox{"Instalace programu Ranoslov", "Instalace úspěšně dokončena.", 0}));
+  // Silently, in a folder without the viewer: no box, exit code 1.
+  ResetFake();
+  Fake.commandLine = "INSTALL.EXE /INSTALL /S";
+  Fake.files.erase("D:\\Distribuce\\" VIEWER_NAME ".EXE");
+  EXPECT_EQ(RunInstaller(), 1);
+  EXPECT_TRUE(Fake.boxes.empty());
 }
 
 // The kind of installation: asked for, or given by the rights the installer

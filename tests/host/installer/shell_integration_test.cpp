@@ -34,7 +34,7 @@ TEST_F(Shortcuts, TheLoggedFormSetsEmptyArgumentsAndRecordsASavedShortcut) {
   EXPECT_EQ(Fake.shortcuts["C:\\z.lnk"].arguments, "-x");
 }
 
-class UninstallEntry : public InstallerTest {
+class UninstallKeys : public InstallerTest {
  protected:
   void TearDown() override {
     EXPECT_EQ(Fake.openKeys, 0);
@@ -45,54 +45,79 @@ class UninstallEntry : public InstallerTest {
 static std::string Zeroed(const std::string& text) { return std::string(text.c_str(), text.size() + 1); }
 static const std::string One("\1\0\0\0", 4);
 
-TEST_F(UninstallEntry, WritesTheFourValuesInOrderUnderHKLM) {
-  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "\"C:\\Program Files\\Ranoslov\\REMOVE.EXE\""));
-  EXPECT_EQ(Fake.valuesWritten, (Calls{"DisplayName", "UninstallString", "NoModify", "NoRepair"}));
-  EXPECT_EQ(Fake.machineKeys[UninstallKey],
-            (RegistryValues{{"DisplayName", {RegistryText, Zeroed("Ranoslov")}},
-                            {"UninstallString", {RegistryText, Zeroed("\"C:\\Program Files\\Ranoslov\\REMOVE.EXE\"")}},
-                            {"NoModify", {RegistryNumber, One}},
-                            {"NoRepair", {RegistryNumber, One}}}));
+// An entry whose texts are all `text`, but for the display name and command.
+static UninstallEntry EntryOf(const char* name, const char* command, const char* text = "t") {
+  return UninstallEntry{name, command, text, text, text, text, text, text};
 }
 
-TEST_F(UninstallEntry, ASecondRegistrationOverwritesTheValues) {
-  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Starý", "old"));
-  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Nový – Žluťoučký", "new"));
+TEST_F(UninstallKeys, HoldTheValuesInOrderUnderHKLM) {
+  UninstallEntry entry = {"Ranoslov",
+                          "\"C:\\Program Files\\Ranoslov\\REMOVE.EXE\"",
+                          "\"C:\\Program Files\\Ranoslov\\REMOVE.EXE\" /S",
+                          "C:\\Program Files\\Ranoslov\\RS26.EXE",
+                          "2.0",
+                          "Ranoslov",
+                          "C:\\Program Files\\Ranoslov",
+                          "https://www.ranoslov.cz/download/hesla.php?prog=Ranoslov&year=2026"};
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", entry));
+  EXPECT_TRUE(RegisterInstalledSize(MachineRoot, "Ranoslov", 312));
+  EXPECT_EQ(Fake.valuesWritten,
+            (Calls{"DisplayName", "UninstallString", "NoModify", "NoRepair", "QuietUninstallString", "DisplayIcon",
+                   "DisplayVersion", "Publisher", "InstallLocation", "URLInfoAbout", "EstimatedSize"}));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey],
+            (RegistryValues{{"DisplayName", {RegistryText, Zeroed("Ranoslov")}},
+                            {"UninstallString", {RegistryText, Zeroed(entry.uninstallCommand)}},
+                            {"NoModify", {RegistryNumber, One}},
+                            {"NoRepair", {RegistryNumber, One}},
+                            {"QuietUninstallString", {RegistryText, Zeroed(entry.quietUninstallCommand)}},
+                            {"DisplayIcon", {RegistryText, Zeroed(entry.displayIcon)}},
+                            {"DisplayVersion", {RegistryText, Zeroed("2.0")}},
+                            {"Publisher", {RegistryText, Zeroed("Ranoslov")}},
+                            {"InstallLocation", {RegistryText, Zeroed(entry.installLocation)}},
+                            {"URLInfoAbout", {RegistryText, Zeroed(entry.aboutAddress)}},
+                            {"EstimatedSize", {RegistryNumber, std::string("\x38\x01\0\0", 4)}}}));
+}
+
+TEST_F(UninstallKeys, ASecondRegistrationOverwritesTheValues) {
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", EntryOf("Starý", "old", "1.13")));
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", EntryOf("Nový – Žluťoučký", "new", "2.0")));
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayName"].data, Zeroed("Nový – Žluťoučký"));
   EXPECT_EQ(Fake.machineKeys[UninstallKey]["UninstallString"].data, Zeroed("new"));
+  EXPECT_EQ(Fake.machineKeys[UninstallKey]["DisplayVersion"].data, Zeroed("2.0"));
   EXPECT_EQ(Fake.machineKeys.size(), 1u);
 }
 
-TEST_F(UninstallEntry, TextsAreCutAt254CharactersSoThatTheirZeroFits) {
+TEST_F(UninstallKeys, TextsAreCutAt254CharactersSoThatTheirZeroFits) {
   std::string text254(254, 'n'), text255(255, 'n'), text400(400, 'n');
   for (const std::string& text : {text254, text255, text400}) {
-    EXPECT_TRUE(RegisterUninstall(MachineRoot, "R", text.c_str(), text.c_str()));
+    EXPECT_TRUE(RegisterUninstall(MachineRoot, "R", EntryOf(text.c_str(), text.c_str(), text.c_str())));
     std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\R";
     EXPECT_EQ(Fake.machineKeys[key]["DisplayName"].data, Zeroed(text254)) << text.size();
-    EXPECT_EQ(Fake.machineKeys[key]["UninstallString"].data, Zeroed(text254)) << text.size();
+    EXPECT_EQ(Fake.machineKeys[key]["URLInfoAbout"].data, Zeroed(text254)) << text.size();
   }
 }
 
-TEST_F(UninstallEntry, StopsAtTheFirstFailedValueKeepingThoseBefore) {
-  for (size_t writes = 0; writes < 4; ++writes) {
+TEST_F(UninstallKeys, StopAtTheFirstFailedValueKeepingThoseBefore) {
+  for (size_t writes = 0; writes < 10; ++writes) {
     ResetFake();
     Fake.valueWritesLeft = writes;
-    EXPECT_FALSE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "x")) << writes;
+    EXPECT_FALSE(RegisterUninstall(MachineRoot, "Ranoslov", EntryOf("Ranoslov", "x"))) << writes;
     EXPECT_EQ(Fake.machineKeys[UninstallKey].size(), writes);
     EXPECT_EQ(Fake.openKeys, 0);
   }
 }
 
-TEST_F(UninstallEntry, FailsWithoutTheRightToWriteUnderHKLM) {
+TEST_F(UninstallKeys, FailWithoutTheRightToWriteUnderHKLM) {
   Fake.machineKeysRefused = true;
-  EXPECT_FALSE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "x"));
+  EXPECT_FALSE(RegisterUninstall(MachineRoot, "Ranoslov", EntryOf("Ranoslov", "x")));
+  EXPECT_FALSE(RegisterInstalledSize(MachineRoot, "Ranoslov", 1));
   EXPECT_TRUE(Fake.valuesWritten.empty());
 }
 
-TEST_F(UninstallEntry, GoesUnderTheRootAsked) {
+TEST_F(UninstallKeys, GoUnderTheRootAsked) {
   // A user without administrator rights may write under HKCU.
   Fake.machineKeysRefused = true;
-  EXPECT_TRUE(RegisterUninstall(UserRoot, "Ranoslov", "Ranoslov", "x"));
+  EXPECT_TRUE(RegisterUninstall(UserRoot, "Ranoslov", EntryOf("Ranoslov", "x")));
   EXPECT_EQ(Fake.userKeys[UninstallKey]["UninstallString"].data, Zeroed("x"));
   EXPECT_TRUE(Fake.machineKeys.empty());
   Fake.machineKeys[UninstallKey] = {};
@@ -101,15 +126,15 @@ TEST_F(UninstallEntry, GoesUnderTheRootAsked) {
   EXPECT_EQ(Fake.machineKeys.size(), 1u);
 }
 
-TEST_F(UninstallEntry, UnregisteringDeletesTheKeyOnceAndOnlyIt) {
+TEST_F(UninstallKeys, UnregisteringDeletesTheKeyOnceAndOnlyIt) {
   Fake.machineKeys["Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Jiný"] = {};
-  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", "Ranoslov", "x"));
+  EXPECT_TRUE(RegisterUninstall(MachineRoot, "Ranoslov", EntryOf("Ranoslov", "x")));
   EXPECT_TRUE(UnregisterUninstall(MachineRoot, "Ranoslov"));
   EXPECT_FALSE(UnregisterUninstall(MachineRoot, "Ranoslov"));
   EXPECT_EQ(Fake.machineKeys.size(), 1u);
 }
 
-class ShellFolders : public UninstallEntry {
+class ShellFolders : public UninstallKeys {
  protected:
   std::string Folder(ShellFolder folder) {
     ShortText path;

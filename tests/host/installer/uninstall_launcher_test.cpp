@@ -59,10 +59,11 @@ class Launcher : public InstallerTest {
     Fake.machineKeys[UninstallKey] = {};
   }
 
-  void Run(bool restartedElevated = false) {
-    UninstallLauncher(restartedElevated);
+  RunOutcome Run(bool restartedElevated = false) {
+    RunOutcome outcome = UninstallLauncher(restartedElevated);
     EXPECT_EQ(Fake.openFiles, 0);
     EXPECT_TRUE(Fake.openHandles.empty()) << "handles left open";
+    return outcome;
   }
 
   bool EntryKept() { return Fake.machineKeys.count(UninstallKey) != 0; }
@@ -81,7 +82,8 @@ TEST_F(Launcher, HandsOverToACopyInANewPrivateFolderAndDeletesTheEntry) {
   // Files planted under the names of earlier versions' copies are let be.
   Fake.files["C:\\TEMP\\~REMOVE.TMP"] = "planted program";
   Fake.files["C:\\TEMP\\~REMOVE.DAT"] = "FC:\\Cizí\\důležitý.txt\r\n";
-  Run();
+  Fake.childRun = [] { return 1u; };
+  EXPECT_EQ(Run(), RunCompletedPartly) << "the worker's outcome";
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Question});
   ASSERT_EQ(Fake.privateFolders.count(HandOver), 1u);
   EXPECT_TRUE(Fake.privateFolders[HandOver].elevated);
@@ -91,15 +93,15 @@ TEST_F(Launcher, HandsOverToACopyInANewPrivateFolderAndDeletesTheEntry) {
   EXPECT_EQ(FileText("C:\\TEMP\\~REMOVE.DAT"), "FC:\\Cizí\\důležitý.txt\r\n");
   // Both files, then the folder.
   EXPECT_EQ(Fake.scheduled, (Strings{HandOver + "\\~REMOVE.TMP", HandOver + "\\~REMOVE.DAT", HandOver}));
-  // The worker inherits the launcher's process, to wait for its end, and
-  // the held folder; it runs in the temporary folder, never in a folder it
-  // removes.
+  // The worker inherits the held folder; it and the launcher, which waits
+  // for it, run in the temporary folder, never in a folder it removes.
   ASSERT_EQ(Fake.started.size(), 1u);
-  EXPECT_EQ(Fake.started[0].commandLine, "\"" + HandOver + "\\~REMOVE.TMP\" /REMOVE 1234");
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + HandOver + "\\~REMOVE.TMP\" /REMOVE");
   EXPECT_EQ(Fake.started[0].currentFolder, "C:\\WINDOWS\\Temp\\");
+  EXPECT_EQ(Fake.processFolder, "C:\\WINDOWS\\Temp\\");
   EXPECT_TRUE(Fake.started[0].inheritsHandles);
-  EXPECT_EQ(Fake.started[0].handlesOpen.size(), 2u);
-  EXPECT_EQ(Fake.started[0].handlesOpen.count(1234), 1u);
+  EXPECT_EQ(Fake.started[0].handlesOpen.size(), 1u);
+  EXPECT_EQ(Fake.waits.size(), 1u);
   EXPECT_EQ(Fake.heldFolderPath, HandOver);
   EXPECT_FALSE(EntryKept());
   // The launcher removes nothing itself.
@@ -129,23 +131,60 @@ TEST_F(Launcher, ElevatedRefusesASystemTemporaryFolderReachedThroughALink) {
   }
 }
 
+// Silent, it asks nothing and tells the worker to show nothing either.
+TEST_F(Launcher, SilentlyAsksNothingAndEndsWithTheWorkersOutcome) {
+  SetSilentRun(true);
+  EXPECT_EQ(Run(), RunCompleted);
+  EXPECT_TRUE(Fake.boxes.empty());
+  ASSERT_EQ(Fake.started.size(), 1u);
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + HandOver + "\\~REMOVE.TMP\" /REMOVE /S");
+  EXPECT_FALSE(EntryKept());
+  // A hand-over that can't be prepared: no box either.
+  SetUp();
+  SetSilentRun(true);
+  Fake.privateFolderFails = true;
+  EXPECT_EQ(Run(), RunNotDone);
+  EXPECT_TRUE(Fake.boxes.empty());
+}
+
+// A worker that removed nothing (it refused its log, or it crashed) leaves
+// the installation, and so its entry.
+TEST_F(Launcher, KeepsTheEntryWhenTheWorkerRemovedNothing) {
+  for (uint32_t exitCode : {2u, 3u, 0xC0000005u}) {
+    SetUp();
+    Fake.childRun = [exitCode] { return exitCode; };
+    EXPECT_EQ(Run(), RunNotDone) << exitCode;
+    EXPECT_TRUE(EntryKept()) << exitCode;
+  }
+}
+
 // A launcher of an installation for all users without administrator rights
 // runs itself again with them, and the system asks the user.
 TEST_F(Launcher, WithoutRightsRunsItselfAgainWithThemForAnInstallationOfAllUsers) {
   struct {
     ElevatedRun run;
     std::vector<ShownBox> boxes;
-  } cases[] = {{ElevatedRunEnded, {}}, {ElevationDeclined, {}}, {ElevatedRunFailed, {Failure}}};
+    RunOutcome outcome;
+  } cases[] = {{ElevatedRunEnded, {}, RunCompletedPartly},
+               {ElevationDeclined, {}, RunNotDone},
+               {ElevatedRunFailed, {Failure}, RunNotDone}};
   for (const auto& one : cases) {
     SetUp();
     Fake.elevated = false;
     Fake.elevatedRun = one.run;
-    Run();
+    Fake.elevatedExitCode = 1;
+    EXPECT_EQ(Run(), one.outcome) << one.run;
     EXPECT_EQ(Fake.runElevated, Strings{Folder + "\\REMOVE.EXE /ELEVATED"}) << one.run;
     EXPECT_EQ(Fake.boxes, one.boxes) << one.run;
     EXPECT_TRUE(Fake.started.empty() && Fake.privateFolders.empty()) << one.run;
     EXPECT_TRUE(EntryKept()) << one.run;
   }
+  // A silent run stays silent.
+  SetUp();
+  Fake.elevated = false;
+  SetSilentRun(true);
+  Run();
+  EXPECT_EQ(Fake.runElevated, Strings{Folder + "\\REMOVE.EXE /ELEVATED /S"});
   // Run so and still without them, it goes on as far as it can, once.
   SetUp();
   Fake.elevated = false;
@@ -175,7 +214,7 @@ TEST_F(Launcher, OfAnInstallationForTheCurrentUserTellsTheWorkerAndDeletesTheUse
   EXPECT_FALSE(Fake.privateFolders[UsersHandOver].elevated);
   EXPECT_TRUE(Fake.runElevated.empty());
   ASSERT_EQ(Fake.started.size(), 1u);
-  EXPECT_EQ(Fake.started[0].commandLine, "\"" + UsersHandOver + "\\~REMOVE.TMP\" /REMOVE 1234 /CURRENTUSER");
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + UsersHandOver + "\\~REMOVE.TMP\" /REMOVE /CURRENTUSER");
   EXPECT_EQ(FileText(UsersHandOver + "\\~REMOVE.DAT"), UsersLog());
   EXPECT_TRUE(Fake.userKeys.empty());
   EXPECT_TRUE(EntryKept()) << "the entry of all users";
@@ -191,7 +230,7 @@ TEST_F(Launcher, AnyAnswerButYesChangesNothing) {
   for (int answer : {7, 2, 1}) {
     SetUp();
     Fake.answers = {answer};
-    Run();
+    EXPECT_EQ(Run(), RunNotDone);
     EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Question}) << answer;
     EXPECT_TRUE(Fake.privateFolders.empty()) << answer;
     EXPECT_TRUE(Fake.scheduled.empty() && Fake.started.empty()) << answer;
@@ -207,7 +246,7 @@ TEST_F(Launcher, AWorkerInAFolderWithBlanksStillGetsRemoveFirst) {
   Run();
   ASSERT_EQ(Fake.started.size(), 1u);
   std::string program = temporary + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP";
-  EXPECT_EQ(Fake.started[0].commandLine, "\"" + program + "\" /REMOVE 1234 /CURRENTUSER");
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + program + "\" /REMOVE /CURRENTUSER");
   EXPECT_EQ(ReadInstallRequest(Fake.started[0].commandLine.c_str(), program.c_str(), true).mode, UninstallWorkerMode);
 }
 
@@ -227,7 +266,7 @@ TEST_P(ForeignLogs, AreRefusedBeforeAnythingIsCopied) {
   Fake.files.erase(Folder + "\\REMOVE.DAT");
   if (given.log != "(none)") Fake.files[log] = given.log;
   auto files = Fake.files;
-  Run();
+  EXPECT_EQ(Run(), RunNotDone);
   ExpectRefused(given.name);
   EXPECT_TRUE(Fake.privateFolders.empty());
   EXPECT_TRUE(Fake.scheduled.empty());
@@ -300,7 +339,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Mishap{"ProgramCopyFails", [] { Fake.locked.insert(HandOver + "\\~REMOVE.TMP"); }, 0},
                     Mishap{"SchedulingTheFolderFails", [] { Fake.delayedMoveRefused = {HandOver}; }, 0},
                     Mishap{"SchedulingTheLogFails", [] { Fake.delayedMoveRefused = {HandOver + "\\~REMOVE.DAT"}; }, 0},
-                    Mishap{"NoHandleOfItsOwnProcess", [] { Fake.ownProcessFails = true; }, 0},
                     Mishap{"StartFails", [] { Fake.startWorks = false; }, 1},
                     Mishap{"NoSystemWindowsFolder", [] { Fake.systemWindowsFolder = ""; }, 0},
                     Mishap{"NoTemporaryFolderOfTheUser",
@@ -329,27 +367,27 @@ TEST_F(Launcher, WithoutTheDelayedMoveAllThreeGoIntoWininitProgramFirst) {
 }
 
 TEST_F(Launcher, ATemporaryFolderTooLongForTheCommandLineGetsNoCopies) {
-  // The longest folder gives, with a handle of ten digits and the current
-  // user's switch, a command line of exactly 255 characters.
+  // The longest folder gives, with the current user's switch and a silent
+  // run's, a command line of exactly 255 characters.
   ForTheCurrentUser();
+  SetSilentRun(true);
   std::string longest = "C:\\" + std::string(LongestTemporaryFolder - 4, 't') + "\\";
   Fake.folders.insert(longest.substr(0, longest.size() - 1));
   Fake.temporaryFolder = longest;
-  Fake.ownProcess = 4294967292u;
   Run();
   ASSERT_EQ(Fake.started.size(), 1u);
-  EXPECT_EQ(Fake.started[0].commandLine,
-            "\"" + longest + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP\" /REMOVE 4294967292 /CURRENTUSER");
+  EXPECT_EQ(Fake.started[0].commandLine, "\"" + longest + "~RSA0A1A2A3A4A5A6A7\\~REMOVE.TMP\" /REMOVE /CURRENTUSER /S");
   EXPECT_EQ(Fake.started[0].commandLine.size(), 255u);
 
   for (std::string tooLong :
        {"C:\\" + std::string(LongestTemporaryFolder - 3, 't') + "\\", "C:\\" + std::string(300, 't') + "\\"}) {
     SetUp();
     ForTheCurrentUser();
+    SetSilentRun(true);
     Fake.folders.insert(tooLong.substr(0, tooLong.size() - 1));
     Fake.temporaryFolder = tooLong;
-    Run();
-    ExpectRefused("too long");
+    EXPECT_EQ(Run(), RunNotDone);
+    EXPECT_TRUE(Fake.boxes.empty() && Fake.started.empty());
     EXPECT_TRUE(Fake.privateFolders.empty());
     EXPECT_TRUE(Fake.scheduled.empty());
   }

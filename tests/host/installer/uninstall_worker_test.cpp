@@ -33,7 +33,7 @@ class Worker : public InstallerTest {
  protected:
   void SetUp() override {
     InstallerTest::SetUp();
-    Fake.commandLine = "\"" + WorkerProgram + "\" /REMOVE 1234";
+    Fake.commandLine = "\"" + WorkerProgram + "\" /REMOVE";
     Fake.programPath = WorkerProgram;
     Fake.folders.insert(HandOver);
     Fake.files[WorkerProgram] = "installer";
@@ -42,10 +42,11 @@ class Worker : public InstallerTest {
     Fake.files[Folder + "\\REMOVE.DAT"] = "log";
   }
 
-  void Run(const std::string& log) {
+  RunOutcome Run(const std::string& log) {
     Fake.files[LogCopy] = log;
-    UninstallWorker(ForAllUsers);
+    RunOutcome outcome = UninstallWorker(ForAllUsers);
     EXPECT_EQ(Fake.openFiles, 0);
+    return outcome;
   }
 };
 
@@ -53,40 +54,36 @@ static const std::string InstalledLog =
     "DC:\\Program Files\\Ranoslov\r\nFC:\\Program Files\\Ranoslov\\REMOVE.DAT\r\n"
     "FC:\\Program Files\\Ranoslov\\REMOVE.EXE\r\n";
 
-TEST_F(Worker, WaitsForTheLauncherThenUndoesTheLinesFromTheLastToTheFirst) {
-  Run(InstalledLog);
-  EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{1234, 30000}}));
+TEST_F(Worker, UndoesTheLinesFromTheLastToTheFirst) {
+  EXPECT_EQ(Run(InstalledLog), RunCompleted);
   EXPECT_EQ(Fake.removed, (Strings{"F " + Folder + "\\REMOVE.EXE", "F " + Folder + "\\REMOVE.DAT", "D " + Folder}));
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
   // Its own files and folder stay for the system to delete.
   EXPECT_TRUE(FileExists(WorkerProgram) && FileExists(LogCopy));
+  EXPECT_TRUE(Fake.scheduled.empty());
 }
 
-// What the worker waits for, by its command line.
-struct WaitCase {
-  const char* name;
-  std::string parameters;
-  std::vector<ProcessWait> waits;
-};
-
-class Waits : public Worker, public testing::WithParamInterface<WaitCase> {};
-
-TEST_P(Waits, AreForTheHandleTheLauncherPassed) {
-  Fake.commandLine = "\"" + WorkerProgram + "\" " + GetParam().parameters;
-  // A launcher that has not ended after the wait does not stop the removal.
-  Fake.launcherEnds = false;
-  Run(InstalledLog);
-  EXPECT_EQ(Fake.waits, GetParam().waits);
-  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
-  EXPECT_FALSE(FolderExists(Folder));
+// A program file a process still runs from, as the launcher that waits for
+// the worker: it can't be deleted, but is moved into the worker's folder and
+// deleted at the next start, after which the folder is scheduled once more.
+TEST_F(Worker, MovesARunningProgramFileAsideIntoItsOwnFolder) {
+  struct {
+    bool elevated;
+    bool schedulingWorks;
+    RunOutcome outcome;
+  } cases[] = {{true, true, RunCompleted}, {false, false, RunCompleted}, {true, false, RunCompletedPartly}};
+  for (const auto& one : cases) {
+    SetUp();
+    Fake.running.insert(Folder + "\\REMOVE.EXE");
+    Fake.elevated = one.elevated;
+    Fake.delayedMoveWorks = one.schedulingWorks;
+    Fake.delayedMoveError = 5;
+    EXPECT_EQ(Run(InstalledLog), one.outcome) << one.elevated;
+    EXPECT_EQ(Fake.removed, (Strings{"M " + Folder + "\\REMOVE.EXE", "F " + Folder + "\\REMOVE.DAT", "D " + Folder}));
+    EXPECT_EQ(FileText(HandOver + "\\REMOVE.EXE"), "installer");
+    if (one.schedulingWorks) EXPECT_EQ(Fake.scheduled, (Strings{HandOver + "\\REMOVE.EXE", HandOver}));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, Waits,
-                         testing::Values(WaitCase{"Handle", "/REMOVE 88", {{88, 30000}}},
-                                         WaitCase{"LargestHandle", "/REMOVE 4294967292", {{4294967292u, 30000}}},
-                                         WaitCase{"NoHandle", "/REMOVE", {}}, WaitCase{"NotANumber", "/REMOVE 12a", {}},
-                                         WaitCase{"Zero", "/REMOVE 0", {}}),
-                         [](const testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Worker, AFolderThatStillHoldsSomethingStaysAndSoDoesEverythingTheLogDoesNotName) {
   Fake.files[Folder + "\\DIAR.TXT"] = "the user's own";
@@ -305,15 +302,22 @@ TEST_F(Worker, AReadErrorEndsTheProgramBeforeAnythingIsRemoved) {
 // launcher and its worker, with a file of the user's own in the folder or not.
 class RoundTrip : public InstallerTest {
  protected:
-  void Remove(const std::string& folder = Folder) {
-    Fake.commandLine = "\"" + folder + "\\REMOVE.EXE\"";
-    Fake.programPath = folder + "\\REMOVE.EXE";
-    UninstallLauncher(false);
-    ASSERT_EQ(Fake.started.size(), 1u);
-    Fake.commandLine = Fake.started[0].commandLine;
-    Fake.programPath = Fake.commandLine.substr(1, Fake.commandLine.find('"', 1) - 1);
-    Fake.currentFolder = Fake.started[0].currentFolder;
-    RunInstaller();
+  // The registered command, the launcher, runs; its worker runs while the
+  // launcher waits for it, from the launcher's command line. Returns the
+  // launcher's exit code.
+  int Remove(const std::string& folder = Folder, const std::string& parameters = "") {
+    std::string launcher = folder + "\\REMOVE.EXE";
+    Fake.commandLine = "\"" + launcher + "\"" + parameters;
+    Fake.programPath = launcher;
+    Fake.running.insert(launcher);
+    Fake.childRun = [] {
+      EXPECT_EQ(Fake.started.size(), 1u);
+      Fake.commandLine = Fake.started[0].commandLine;
+      Fake.programPath = Fake.commandLine.substr(1, Fake.commandLine.find('"', 1) - 1);
+      Fake.currentFolder = Fake.started[0].currentFolder;
+      return static_cast<uint32_t>(RunInstaller());
+    };
+    return RunInstaller();
   }
 };
 
@@ -332,21 +336,50 @@ TEST_P(RoundTrips, LeaveNothingButTheHandOver) {
   Fake.elevated = trip.elevated;
   auto files = Fake.files;
   auto folders = Fake.folders;
-  InstallProcedure(trip.kind);
-  Remove(trip.folder);
+  EXPECT_EQ(InstallProcedure(trip.kind, false), RunCompleted);
+  EXPECT_EQ(Remove(trip.folder), 0);
   files.erase("D:\\Distribuce\\" PRODUCT_VIEWER);
   files.erase("D:\\Distribuce\\" PRODUCT_MANUAL);
-  std::string program = trip.handOver + "\\~REMOVE.TMP", log = trip.handOver + "\\~REMOVE.DAT";
-  files[program] = "installer";
+  // The launcher's file, moved out of the way of the folder's removal.
+  std::string program = trip.handOver + "\\~REMOVE.TMP", log = trip.handOver + "\\~REMOVE.DAT",
+              launcher = trip.handOver + "\\REMOVE.EXE";
+  files[program] = files[launcher] = "installer";
   files[log] = Fake.files[log];
   folders.insert(trip.handOver);
   EXPECT_EQ(Fake.files, files);
   EXPECT_EQ(Fake.folders, folders);
   EXPECT_TRUE(Fake.machineKeys.empty());
   EXPECT_TRUE(Fake.userKeys.empty());
-  EXPECT_EQ(Fake.scheduled, (Strings{"D:\\Distribuce\\INSTALL.EXE", program, log, trip.handOver}));
-  EXPECT_EQ(Fake.waits, (std::vector<ProcessWait>{{1234, 30000}}));
+  EXPECT_EQ(Fake.scheduled,
+            (Strings{"D:\\Distribuce\\INSTALL.EXE", program, log, trip.handOver, launcher, trip.handOver}));
   EXPECT_EQ(Fake.boxes.back(), Success);
+  EXPECT_EQ(Fake.processFolder, trip.handOver.substr(0, trip.handOver.rfind('\\') + 1));
+}
+
+// Silent: no box at all, and the launcher's exit code is the worker's.
+TEST_F(RoundTrip, SilentlyEndsWithTheWorkersOutcome) {
+  SetSilentRun(true);
+  EXPECT_EQ(InstallProcedure(ForAllUsers, true), RunCompleted);
+  EXPECT_EQ(Remove(Folder, " /S"), 0);
+  EXPECT_TRUE(Fake.boxes.empty());
+  EXPECT_FALSE(FolderExists(Folder));
+  EXPECT_TRUE(Fake.machineKeys.empty());
+  EXPECT_NE(Fake.started[0].commandLine.find("/REMOVE /S"), std::string::npos);
+  // With a file of the user's in the folder: 1; with a log that names
+  // something else: 2, and the entry stays.
+  ResetFake();
+  SetSilentRun(true);
+  InstallProcedure(ForAllUsers, false);
+  Fake.files[Folder + "\\DIAR.TXT"] = "mine";
+  EXPECT_EQ(Remove(Folder, " /S"), 1);
+  EXPECT_TRUE(Fake.boxes.empty());
+  ResetFake();
+  SetSilentRun(true);
+  InstallProcedure(ForAllUsers, false);
+  Fake.files[Folder + "\\REMOVE.DAT"] += "FC:\\Cizí\\x.txt\r\n";
+  EXPECT_EQ(Remove(Folder, " /S"), 2);
+  EXPECT_TRUE(Fake.boxes.empty());
+  EXPECT_EQ(Fake.machineKeys.count(UninstallKey), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrips,
@@ -379,10 +412,10 @@ TEST_F(RoundTrip, AnEarlierVersionsLogIsRemovedByAnyAdministrator) {
 
 TEST_F(RoundTrip, AFileOfTheUsersOwnKeepsTheFolder) {
   Fake.answers = {AnswerYes, 1, AnswerYes};
-  InstallProcedure(ForAllUsers);
+  InstallProcedure(ForAllUsers, false);
   Fake.files[Folder + "\\DIAR.TXT"] = "mine";
   Fake.boxes.clear();
-  Remove();
+  EXPECT_EQ(Remove(), 1);
   EXPECT_EQ(Fake.boxes.back(), Partly);
   EXPECT_EQ(FileText(Folder + "\\DIAR.TXT"), "mine");
   EXPECT_EQ(Fake.files.count(Folder + "\\REMOVE.EXE") + Fake.files.count(Folder + "\\" PRODUCT_VIEWER), 0u);

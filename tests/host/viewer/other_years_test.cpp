@@ -113,9 +113,7 @@ TEST(HandOver, AnsweredYesOpensTheYearsDownloadPageThenShowsTheReminders) {
   Fake.reminderFile = "x";
   Fake.answers = {6};
   RunWith("1.1.2008");
-  EXPECT_EQ(Fake.openedAddresses, std::vector<std::string>{std::string(DownloadAddress) + "2008"});
-  EXPECT_EQ(Fake.openedAddresses[0].substr(0, 7), "http://");
-  EXPECT_NE(Fake.openedAddresses[0].find("/download/hesla.php?prog=Ranoslov&year=2008"), std::string::npos);
+  EXPECT_EQ(Fake.openedAddresses[0], "https://www.ranoslov.cz/download/hesla.php?prog=Ranoslov&year=2008");
   ASSERT_EQ(Fake.boxes.size(), 2u);
   EXPECT_EQ(Fake.boxes[1], (ShownBox{Shell, "[uzel na kapesníku]", "x", 0}));
 }
