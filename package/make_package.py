@@ -1,17 +1,25 @@
 #!/usr/bin/env python3
 """Packs the distribution zip, the same bytes from the same files every time.
 
-    make_package.py [--date D.M.YYYY] OUTPUT.zip NAME=FILE...
+    make_package.py [--date D.M.YYYY] [--sign] OUTPUT.zip NAME=FILE...
 
 Each NAME=FILE pair adds FILE under NAME, in the order given. Every member
 gets the same fixed date (the edition's release day, at noon; 27.12.2006
 unless given) and plain file attributes, and nothing about the machine, the
 user or the time of the build goes into the zip.
+
+With --sign, every program (a member ending in ".EXE") is packed signed
+with Authenticode, SHA-256, by osslsigncode: with the certificate and key
+of the PKCS#12 file RANOSLOV_SIGN_PFX, its password RANOSLOV_SIGN_PASSWORD
+(none when unset), and an RFC 3161 time stamp from RANOSLOV_TIMESTAMP_URL
+when that is set. The built files themselves stay as they are.
 """
 import datetime
 import os
 import re
+import subprocess
 import sys
+import tempfile
 import zipfile
 
 # The date every member carries unless --date gives another: the release day
@@ -44,12 +52,42 @@ def member(name, date=MEMBER_DATE):
     return info
 
 
-def pack(output, members, date=MEMBER_DATE):
+class SigningError(Exception):
+    pass
+
+
+def signed(path, folder):
+    """A signed copy of the program `path`, made in `folder`."""
+    certificate = os.environ.get("RANOSLOV_SIGN_PFX")
+    if not certificate:
+        raise SigningError("--sign needs RANOSLOV_SIGN_PFX, the certificate's PKCS#12 file")
+    # The password goes through a file only this user can read, not the
+    # command line, which every user of the machine can see.
+    password = os.path.join(folder, "password")
+    with open(os.open(password, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "w") as f:
+        f.write(os.environ.get("RANOSLOV_SIGN_PASSWORD", ""))
+    output = os.path.join(folder, os.path.basename(path) + ".signed")
+    command = ["osslsigncode", "sign", "-pkcs12", certificate, "-readpass", password, "-h", "sha256",
+               "-n", "Ranoslov"]
+    if os.environ.get("RANOSLOV_TIMESTAMP_URL"):
+        command += ["-ts", os.environ["RANOSLOV_TIMESTAMP_URL"]]
+    try:
+        done = subprocess.run(command + ["-in", path, "-out", output], capture_output=True, text=True)
+    finally:
+        os.remove(password)
+    if done.returncode != 0:
+        raise SigningError("osslsigncode could not sign %s: %s" % (path, (done.stdout + done.stderr).strip()))
+    return output
+
+
+def pack(output, members, date=MEMBER_DATE, sign=False):
     """Writes the zip through a temporary file: a failure leaves no zip."""
     temporary = output + ".tmp"
     try:
-        with zipfile.ZipFile(temporary, "w") as archive:
+        with zipfile.ZipFile(temporary, "w") as archive, tempfile.TemporaryDirectory() as folder:
             for name, path in members:
+                if sign and name.upper().endswith(".EXE"):
+                    path = signed(path, folder)
                 with open(path, "rb") as f:
                     data = f.read()
                 archive.writestr(member(name, date), data, compresslevel=9)
@@ -68,6 +106,9 @@ def main():
             print("make_package.py: --date takes a day as D.M.YYYY", file=sys.stderr)
             return 64
         arguments = arguments[2:]
+    sign = arguments[:1] == ["--sign"]
+    if sign:
+        arguments = arguments[1:]
     if len(arguments) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 64
@@ -84,8 +125,8 @@ def main():
         members.append((name, path))
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     try:
-        pack(output, members, date)
-    except OSError as error:
+        pack(output, members, date, sign)
+    except (OSError, SigningError) as error:
         print("make_package.py: %s" % error, file=sys.stderr)
         return 1
     return 0

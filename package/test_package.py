@@ -3,8 +3,12 @@
 bytes and fixed metadata, a starter that installs from its own folder, and
 the same bytes when it is packed again from copies made at another time.
 
-Usage: test_package.py --packer make_package.py [--date D.M.YYYY]
+Usage: test_package.py --packer make_package.py [--date D.M.YYYY] [--sign]
                        [--viewer-name RS7] PACKAGE.zip NAME=FILE...
+
+With --sign the package was packed signed: its programs carry a signature
+(test_signing.py verifies one), and only the other members are the built
+files' bytes.
 """
 import argparse
 import os
@@ -28,6 +32,10 @@ def expected_date():
     return (year, month, day, 12, 0, 0)
 
 
+def is_program(name):
+    return name.upper().endswith(".EXE")
+
+
 def pack(output, members):
     subprocess.run([sys.executable, ARGS.packer, "--date", ARGS.date, output] + ["%s=%s" % pair for pair in members],
                    check=True)
@@ -49,10 +57,19 @@ class Package(unittest.TestCase):
             self.assertEqual(archive.comment, b"")
 
     def test_members_hold_the_built_files(self):
-        with zipfile.ZipFile(ARGS.package) as archive:
+        with zipfile.ZipFile(ARGS.package) as archive, tempfile.TemporaryDirectory() as folder:
             for name, path in self.members:
                 with open(path, "rb") as f:
-                    self.assertEqual(archive.read(name), f.read(), name)
+                    built = f.read()
+                if not (ARGS.sign and is_program(name)):
+                    self.assertEqual(archive.read(name), built, name)
+                    continue
+                packed = os.path.join(folder, name)
+                with open(packed, "wb") as f:
+                    f.write(archive.read(name))
+                extracted = subprocess.run(["osslsigncode", "extract-signature", "-in", packed, "-out",
+                                            packed + ".sig"], capture_output=True)
+                self.assertEqual(extracted.returncode, 0, "%s carries no signature" % name)
 
     def test_metadata_is_fixed(self):
         with zipfile.ZipFile(ARGS.package) as archive:
@@ -95,7 +112,9 @@ class Package(unittest.TestCase):
             first = pack(os.path.join(folder, "first.zip"), copies)
             second = pack(os.path.join(folder, "second.zip"), copies)
         self.assertEqual(first, second)
-        self.assertEqual(first, self.bytes)
+        # A signature holds its own time: a signed package is not packed again.
+        if not ARGS.sign:
+            self.assertEqual(first, self.bytes)
 
 
 def main():
@@ -103,6 +122,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--packer", required=True)
     parser.add_argument("--date", default="27.12.2006", help="the release day the members carry")
+    parser.add_argument("--sign", action="store_true", help="the package's programs were signed")
     parser.add_argument("--viewer-name", default="RS7", help="the edition's viewer, without .EXE")
     parser.add_argument("package")
     parser.add_argument("members", nargs="+", help="NAME=FILE as given to the packer")
