@@ -199,7 +199,7 @@ class ForeignEntries : public Worker, public testing::WithParamInterface<Foreign
 TEST_P(ForeignEntries, RefuseTheWholeLog) {
   Fake.files["C:\\Cizí\\důležitý.txt"] = "someone else's";
   Fake.folders.insert("C:\\Cizí");
-  Run(GetParam().log);
+  EXPECT_EQ(Run(GetParam().log), RunNotDone);
   EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Refusal(GetParam().named)});
   EXPECT_TRUE(Fake.removed.empty());
 }
@@ -276,9 +276,20 @@ TEST_F(Worker, ForTheCurrentUserRemovesOnlyThatInstallationsItems) {
   EXPECT_TRUE(FolderExists(Folder));
 }
 
+// Silent, it shows nothing, whatever its outcome.
+TEST_F(Worker, SilentlyShowsNoBox) {
+  SetSilentRun(true);
+  Fake.files[Folder + "\\DIAR.TXT"] = "mine";
+  EXPECT_EQ(Run(InstalledLog), RunCompletedPartly);
+  EXPECT_EQ(Run(InstalledLog + "FC:\\Cizí\\x.txt\r\n"), RunNotDone);
+  Fake.files.erase(LogCopy);
+  EXPECT_EQ(UninstallWorker(ForAllUsers), RunNotDone);
+  EXPECT_TRUE(Fake.boxes.empty());
+}
+
 TEST_F(Worker, WithoutItsLogCopyItNamesThePathAndRemovesNothing) {
   Fake.files.erase(LogCopy);
-  UninstallWorker(ForAllUsers);
+  EXPECT_EQ(UninstallWorker(ForAllUsers), RunNotDone);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nenalezen soubor " + LogCopy + "!", 0x10}}));
   EXPECT_TRUE(Fake.removed.empty());
   // Its log is found by its own program path, whatever the name.
@@ -292,7 +303,12 @@ TEST_F(Worker, AReadErrorEndsTheProgramBeforeAnythingIsRemoved) {
   Fake.failReadAt = 40;
   Fake.readChunk = 16;
   Fake.files[LogCopy] = InstalledLog;
-  EXPECT_THROW(UninstallWorker(ForAllUsers), ProgramEnded);
+  try {
+    UninstallWorker(ForAllUsers);
+    ADD_FAILURE() << "the program did not end";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.exitCode, RunNotDone);
+  }
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{{Caption, "CHYBA! Nelze přečíst soubor " + LogCopy + "!", 0x10}}));
   EXPECT_TRUE(Fake.removed.empty());
   EXPECT_EQ(Fake.openFiles, 0);
