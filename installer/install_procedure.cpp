@@ -32,7 +32,8 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   FileHandle ownFile = OpenFileHeld(ownProgram.bytes);
   FileHandle viewerFile = OpenFileHeld(PRODUCT_VIEWER);
   FileHandle manualFile = OpenFileHeld(PRODUCT_MANUAL);
-  const FileHandle held[] = {ownFile, viewerFile, manualFile};
+  FileHandle pageFile = OpenFileHeld(PRODUCT_MANUAL_PAGE);
+  const FileHandle held[] = {ownFile, viewerFile, manualFile, pageFile};
 
   ShortText installFolder;
   FindInstallFolder(kind, installFolder);
@@ -54,6 +55,7 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   ShortText launcher = Joined(installFolder.bytes, "\\", LauncherName);
   ShortText viewer = Joined(installFolder.bytes, "\\" PRODUCT_VIEWER);
   ShortText manual = Joined(installFolder.bytes, "\\" PRODUCT_MANUAL);
+  ShortText page = Joined(installFolder.bytes, "\\" PRODUCT_MANUAL_PAGE);
   // Quoted: unquoted, the system would try "C:\Program.exe" first.
   ShortText command = Joined("\"", launcher.bytes, "\"");
   ShortText quietCommand = Joined(command.bytes, " ", SilentSwitch);
@@ -66,6 +68,7 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   // The originals go when their handles are closed, after the copies.
   installSucceeded = MoveFileLogged(viewerFile, viewer.bytes) && installSucceeded;
   installSucceeded = MoveFileLogged(manualFile, manual.bytes) && installSucceeded;
+  installSucceeded = MoveFileLogged(pageFile, page.bytes) && installSucceeded;
   for (FileHandle file : held) CloseHeld(file);
   // The folder's files, with earlier editions' in it, in KiB begun.
   RegisterInstalledSize(UninstallRootOf(kind), ProductName,
@@ -77,7 +80,7 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
     installSucceeded = CreateShortcutLogged(Joined(menuFolder.bytes, " Ranoslov.lnk").bytes, viewer.bytes, nullptr) &&
                        installSucceeded;
     installSucceeded =
-        CreateShortcutLogged(Joined(menuFolder.bytes, "Něco jako manuál.lnk").bytes, manual.bytes, nullptr) &&
+        CreateShortcutLogged(Joined(menuFolder.bytes, "Něco jako manuál.lnk").bytes, page.bytes, nullptr) &&
         installSucceeded;
   } else {
     installSucceeded = false;
@@ -102,7 +105,7 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   if (installSucceeded)
     ShowInstallMessage("Instalace úspěšně dokončena.", MessageOk);
   else
-    ShowInstallMessage("Instalce dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat.",
+    ShowInstallMessage("Instalace dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat.",
                        MessageWarning);
   return installSucceeded ? RunCompleted : RunCompletedPartly;
 }

@@ -5,9 +5,12 @@
 #include "install_kind.h"
 #include "messages.h"
 
-// The viewer and its manual of this edition, as shipped beside the installer.
+// The viewer and its manual of this edition, as shipped beside the
+// installer: the manual as a document and as a page that every Windows
+// opens, which its Start-menu shortcut opens.
 #define PRODUCT_VIEWER VIEWER_NAME ".EXE"
 #define PRODUCT_MANUAL VIEWER_NAME ".RTF"
+#define PRODUCT_MANUAL_PAGE VIEWER_NAME ".HTM"
 
 // `startupAsked`: the Startup shortcut is made without the question, which
 // a silent run does not ask either.

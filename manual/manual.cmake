@@ -1,18 +1,21 @@
-# The manual RS<n>.RTF of each edition, in the edition's folder: its one
-# source, manual.txt, filled in with the edition's year and examples, then
-# converted from UTF-8 to RTF. And its checks.
+# The manual of each edition, in the edition's folder: its one source,
+# manual.txt, filled in with the edition's year and examples, then converted
+# from UTF-8 to RTF (RS<n>.RTF) and to one HTML page (RS<n>.HTM), which
+# every Windows opens in its browser. And its checks.
 
 set(_manual_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(_manual_tests "${PROJECT_SOURCE_DIR}/tests/release")
 set(MANUAL_TEMPLATE "${_manual_dir}/manual.txt")
 
 # add_manual_edition(<year>): the target manual<suffix>; sets
-# RANOSLOV_<year>_MANUAL (the RTF) and RANOSLOV_<year>_MANUAL_SOURCE (the
-# filled-in source) in the caller's scope.
+# RANOSLOV_<year>_MANUAL (the RTF), RANOSLOV_<year>_MANUAL_PAGE (the HTML)
+# and RANOSLOV_<year>_MANUAL_SOURCE (the filled-in source) in the caller's
+# scope.
 function(add_manual_edition year)
   ranoslov_edition_names(${year})
   set(source "${RANOSLOV_EDITION_DIR}/manual.txt")
   set(manual "${RANOSLOV_EDITION_DIR}/${RANOSLOV_VIEWER_NAME}.RTF")
+  set(page "${RANOSLOV_EDITION_DIR}/${RANOSLOV_VIEWER_NAME}.HTM")
   add_custom_command(
     OUTPUT "${source}"
     COMMAND Python3::Interpreter "${_manual_dir}/fill_manual.py" --year ${year} "${MANUAL_TEMPLATE}" "${source}"
@@ -21,9 +24,15 @@ function(add_manual_edition year)
   add_custom_command(
     OUTPUT "${manual}"
     COMMAND Python3::Interpreter "${_manual_dir}/make_rtf.py" --title "${RANOSLOV_TITLE}" "${source}" "${manual}"
-    DEPENDS "${_manual_dir}/make_rtf.py" "${source}"
+    DEPENDS "${_manual_dir}/make_rtf.py" "${_manual_dir}/manual_source.py" "${source}"
     COMMENT "Converting the manual to ${year}/${RANOSLOV_VIEWER_NAME}.RTF")
-  add_custom_target(manual${RANOSLOV_SUFFIX} ALL DEPENDS "${manual}")
+  # The page is checked as it is made: well-formed, or not written at all.
+  add_custom_command(
+    OUTPUT "${page}"
+    COMMAND Python3::Interpreter "${_manual_dir}/make_html.py" --title "${RANOSLOV_TITLE}" "${source}" "${page}"
+    DEPENDS "${_manual_dir}/make_html.py" "${_manual_dir}/manual_source.py" "${source}"
+    COMMENT "Converting the manual to ${year}/${RANOSLOV_VIEWER_NAME}.HTM")
+  add_custom_target(manual${RANOSLOV_SUFFIX} ALL DEPENDS "${manual}" "${page}")
 
   if(NOT WIN32)
     # The messages the manual quotes against the programs' own texts, in the
@@ -46,6 +55,7 @@ function(add_manual_edition year)
                          TIMEOUT 300 RESOURCE_LOCK soffice)
   endif()
   set(RANOSLOV_${year}_MANUAL "${manual}" PARENT_SCOPE)
+  set(RANOSLOV_${year}_MANUAL_PAGE "${page}" PARENT_SCOPE)
   set(RANOSLOV_${year}_MANUAL_SOURCE "${source}" PARENT_SCOPE)
 endfunction()
 
@@ -53,6 +63,8 @@ if(NOT WIN32)
   # The converter and the filling in: cheap, so they run with the host's unit
   # tests.
   add_test(NAME manual_converter COMMAND "${Python3_EXECUTABLE}" "${_manual_dir}/test_make_rtf.py")
+  add_test(NAME manual_page_converter COMMAND "${Python3_EXECUTABLE}" "${_manual_dir}/test_make_html.py")
   add_test(NAME manual_filling COMMAND "${Python3_EXECUTABLE}" "${_manual_dir}/test_fill_manual.py")
-  set_tests_properties(manual_converter manual_filling PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+  set_tests_properties(manual_converter manual_page_converter manual_filling PROPERTIES
+                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()

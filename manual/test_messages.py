@@ -11,6 +11,7 @@ The manual is the one source filled in for an edition:
 """
 import argparse
 import glob
+import html
 import os
 import re
 import sys
@@ -20,6 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from fill_manual import fill  # noqa: E402
+from make_html import render  # noqa: E402
+from manual_source import parse  # noqa: E402
 
 YEAR = 2007
 ROOT = os.path.dirname(HERE)
@@ -65,10 +68,19 @@ def literals(path):
     return found
 
 
-def manual_text():
+def filled_manual():
     with open(os.path.join(HERE, "manual.txt"), encoding="utf-8") as f:
-        lines = [line for line in fill(f.read(), YEAR).split("\n") if not line.startswith("%")]
+        return fill(f.read(), YEAR)
+
+
+def manual_text():
+    lines = [line for line in filled_manual().split("\n") if not line.startswith("%")]
     return normal(" ".join(line.strip() for line in lines))
+
+
+def manual_page():
+    """The manual as the HTML page the build makes of it."""
+    return render(parse(list(enumerate(filled_manual().rstrip("\n").split("\n"), 1))))
 
 
 class Messages(unittest.TestCase):
@@ -91,6 +103,12 @@ class Messages(unittest.TestCase):
                 for piece in pieces:
                     self.assertTrue(any(piece in literal for literal in self.literals),
                                     "%r is in no program text" % piece)
+
+    def test_the_page_quotes_the_same_messages(self):
+        page = manual_page()
+        section = page[page.index(">Hlášení</h2>"):]
+        shown = [normal(html.unescape(text)) for text in re.findall(r"<strong>(.+?)</strong>", section)]
+        self.assertEqual(shown, self.quoted)
 
     def test_each_czech_program_text_is_in_the_manual(self):
         for text in self.literals:

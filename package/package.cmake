@@ -1,6 +1,6 @@
 # The distribution package dist/Ranoslov<year>.zip of each edition: the
 # starter that runs the installer from the package's folder, the installer,
-# the viewer and the manual; and its release check.
+# the viewer and the manual (a document and a page); and its release check.
 set(_package_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(_package_starter "${_package_dir}/INSTALUJ.BAT")
 
@@ -28,14 +28,15 @@ function(add_package_edition year)
     "INSTALUJ.BAT=${_package_starter}"
     "INSTALL.EXE=$<TARGET_FILE:installer${RANOSLOV_SUFFIX}>"
     "${RANOSLOV_VIEWER_NAME}.EXE=$<TARGET_FILE:viewer${RANOSLOV_SUFFIX}>"
-    "${RANOSLOV_VIEWER_NAME}.RTF=${RANOSLOV_${year}_MANUAL}")
+    "${RANOSLOV_VIEWER_NAME}.RTF=${RANOSLOV_${year}_MANUAL}"
+    "${RANOSLOV_VIEWER_NAME}.HTM=${RANOSLOV_${year}_MANUAL_PAGE}")
   # Every member carries the edition's release day.
   set(date --date "${RANOSLOV_${year}_RELEASED}")
   add_custom_command(
     OUTPUT "${package}"
     COMMAND Python3::Interpreter "${_package_dir}/make_package.py" ${date} ${_package_sign} "${package}" ${members}
     DEPENDS "${_package_dir}/make_package.py" "${_package_starter}" installer${RANOSLOV_SUFFIX}
-            viewer${RANOSLOV_SUFFIX} "${RANOSLOV_${year}_MANUAL}"
+            viewer${RANOSLOV_SUFFIX} "${RANOSLOV_${year}_MANUAL}" "${RANOSLOV_${year}_MANUAL_PAGE}"
     COMMENT "Packing Ranoslov${year}.zip")
   add_custom_target(package_zip${RANOSLOV_SUFFIX} ALL DEPENDS "${package}")
 

@@ -23,7 +23,8 @@ ARGS = None
 
 
 def expected_names():
-    return ["INSTALUJ.BAT", "INSTALL.EXE", ARGS.viewer_name + ".EXE", ARGS.viewer_name + ".RTF"]
+    return ["INSTALUJ.BAT", "INSTALL.EXE", ARGS.viewer_name + ".EXE", ARGS.viewer_name + ".RTF",
+            ARGS.viewer_name + ".HTM"]
 
 
 def expected_date():

@@ -54,12 +54,12 @@ void HandOverToOtherYear() {
   if (StartYearViewer()) return;
   Text message{};
   if (ViewerDate.Year <= 2000) {
-    YearMessage(message, " nejsou a nebudou, ptejte se prosím v\u00A0roce 2001. :-)");
+    YearMessage(message, " neexistuje a nebude, ptejte se prosím v\u00A0roce 2001. :-)");
     ViewerMessage(TextBytes(message), MessageWarning);
     TextRelease(message);
     return;
   }
-  YearMessage(message, " nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\u00A0Internetu?");
+  YearMessage(message, " není nainstalován. Mám příslušný instalační soubor stáhnout z\u00A0internetu?");
   if (ViewerMessage(TextBytes(message), MessageQuestion) == AnswerYes) {
     Text address{};
     TextAppend(address, DownloadPage);

@@ -314,7 +314,7 @@ def year_viewer_started(parameters, year, words, where="build", today=None, opti
 
 
 def question(args, year):
-    text = ("Ranoslov pro rok %d nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\u00a0Internetu?"
+    text = ("Ranoslov pro rok %d není nainstalován. Mám příslušný instalační soubor stáhnout z\u00a0internetu?"
             % year)
     return viewer_box("Ranoslov %d" % args.year, text, ("yes", "no"), "question")
 
@@ -366,7 +366,7 @@ def year_before_2001(args):
     """The warning, and no reminders even where some apply."""
     with reminder_folder(args, ["Zavolat mámě", "1.1. Nový rok"]) as folder:
         run = drive(args, "1.1.1999", folder)
-    check_boxes(*run, [viewer_warning(args, "Ranoslov pro rok 1999 nejsou a nebudou, ptejte se prosím v\u00a0roce 2001. :-)")])
+    check_boxes(*run, [viewer_warning(args, "Ranoslov pro rok 1999 neexistuje a nebude, ptejte se prosím v\u00a0roce 2001. :-)")])
 
 
 # DIAR.TXT as Notepad saves it: a weekday line first (a byte-order mark goes
@@ -502,8 +502,8 @@ def own_download_question(year):
         with editions_folder(args, [year]) as (host, viewers), reminder_folder(args, ["Zavolat mámě"]) as work:
             records, code = args.session.drive(viewers[year], "1.1.%d" % wanted, folder=work, answers=["no"],
                                                date=clock(year, 3, 5))
-        text = ("Ranoslov pro rok %d nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\u00a0"
-                "Internetu?" % wanted)
+        text = ("Ranoslov pro rok %d není nainstalován. Mám příslušný instalační soubor stáhnout z\u00a0"
+                "internetu?" % wanted)
         check_boxes(records, code, [viewer_box("Ranoslov %d" % year, text, ("yes", "no"), "question"),
                                     viewer_box(UNDATED, "Zavolat mámě")])
     return run

@@ -28,7 +28,7 @@ INSTALL_CAPTION = "Instalace programu Ranoslov"
 REMOVE_CAPTION = "Odinstalace programu Ranoslov"
 QUESTION = "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?"
 INSTALLED = "Instalace úspěšně dokončena."
-INSTALLED_PARTLY = "Instalce dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat."
+INSTALLED_PARTLY = "Instalace dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat."
 CONFIRM = "Opravdu chcete odstranit program Ranoslov?"
 NOT_STARTED = "Není možné inicializovat odinstalační program!"
 REMOVED = "Odinstalace úspěšně dokončena."
@@ -46,7 +46,8 @@ USER_SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Ex
 # The system's own temporary folder, where an elevated removal hands over
 # (and Wine elevates every program).
 SYSTEM_TEMPORARY = "C:\\windows\\Temp\\"
-MANUAL = b"{\\rtf1\\ansi\\ansicpg1250 N\\'ecco jako manu\\'e1l}\r\n"  # a stand-in
+MANUAL = b"{\\rtf1\\ansi\\ansicpg1250 N\\'ecco jako manu\\'e1l}\r\n"  # stand-ins
+MANUAL_PAGE = "<!DOCTYPE html>\r\n<html lang=\"cs\"><title>Něco jako manuál</title></html>\r\n".encode()
 WORKER = "~REMOVE.TMP"
 # Runs the command of an Uninstall entry as the Control Panel does.
 SYSTEM_UNINSTALLER = "C:\\windows\\system32\\uninstaller.exe"
@@ -128,9 +129,10 @@ class Product:
         self.for_user = for_user
         self.viewer = os.path.basename(programs["viewer"])
         self.manual = os.path.basename(programs["manual"])
+        self.page = os.path.basename(programs["manual_page"])
         self.version, self.year = programs["version"], programs["year"]
         self.shipped = {"INSTALL.EXE": read(programs["installer"]), self.viewer: read(programs["viewer"]),
-                        self.manual: MANUAL}
+                        self.manual: MANUAL, self.page: MANUAL_PAGE}
         users = session.registry("HKCU\\" + SHELL_FOLDERS)
         common = session.registry("HKLM\\" + SHELL_FOLDERS)
         places = {False: (INSTALL_FOLDER, common["Common Programs"], common["Common StartUp"], UNINSTALL_KEY),
@@ -185,7 +187,8 @@ class Product:
     def lines(self, startup=True):
         """The log lines of a first installation."""
         lines = ["D" + self.folder, "F" + self.log, "F" + self.launcher, "F" + self.folder + "\\" + self.viewer,
-                 "F" + self.folder + "\\" + self.manual, "D" + self.menu, "F" + self.viewer_link,
+                 "F" + self.folder + "\\" + self.manual, "F" + self.folder + "\\" + self.page, "D" + self.menu,
+                 "F" + self.viewer_link,
                  "F" + self.manual_link]
         return lines + ["F" + self.startup_link] if startup else lines
 
@@ -194,16 +197,19 @@ class Product:
         shortcuts, the log, the Uninstall entry, the installer scheduled for
         deletion; nothing in the other kind's places."""
         host = self.session.host
-        check_equal(listing(host(self.folder)), sorted(["REMOVE.DAT", "REMOVE.EXE", self.viewer, self.manual]),
+        check_equal(listing(host(self.folder)),
+                    sorted(["REMOVE.DAT", "REMOVE.EXE", self.viewer, self.manual, self.page]),
                     "the install folder")
-        for name, shipped in (("REMOVE.EXE", "INSTALL.EXE"), (self.viewer, self.viewer), (self.manual, self.manual)):
+        for name, shipped in (("REMOVE.EXE", "INSTALL.EXE"), (self.viewer, self.viewer), (self.manual, self.manual),
+                              (self.page, self.page)):
             check(read(host(self.folder + "\\" + name)) == self.shipped[shipped],
                   "the installed %s is not the shipped %s" % (name, shipped))
-        check_equal(listing(host(self.distribution)), sorted(set(self.shipped) - {self.viewer, self.manual}),
+        check_equal(listing(host(self.distribution)),
+                    sorted(set(self.shipped) - {self.viewer, self.manual, self.page}),
                     "the distribution folder")
         check_equal(listing(host(self.menu)), sorted([" Ranoslov.lnk", "Něco jako manuál.lnk"]), "the menu folder")
         check_equal(os.path.exists(host(self.startup_link)), startup, "a Startup shortcut")
-        links = [(self.viewer_link, self.viewer), (self.manual_link, self.manual)]
+        links = [(self.viewer_link, self.viewer), (self.manual_link, self.page)]
         for link, target in links + ([(self.startup_link, self.viewer)] if startup else []):
             check_shortcut(host(link), self.folder + "\\" + target)
         lines = log_lines if log_lines is not None else self.lines(startup)
@@ -288,7 +294,7 @@ class Product:
         check_equal(self.session.pending_deletions(), [], "to be deleted after the restart")
         for product in (self, *others):
             check_equal(listing(host(product.distribution)),
-                        sorted(set(product.shipped) - {"INSTALL.EXE", product.viewer, product.manual}),
+                        sorted(set(product.shipped) - {"INSTALL.EXE", product.viewer, product.manual, product.page}),
                         "the distribution folder after the restart")
 
 
@@ -391,6 +397,28 @@ def silent_installation_without_the_viewer(session, programs):
     product.install_silently(exit_code=1)
     check(os.path.exists(session.host(product.launcher)), "nothing was installed")
     check(not os.path.exists(session.host(product.folder + "\\" + product.viewer)), "a viewer was installed")
+
+
+def manual_shortcut_opens_the_page(session, programs):
+    # The Start menu's "Něco jako manuál" opens the installed page in what
+    # the system has for pages: here a program that notes what it was given.
+    product = Product(session, programs)
+    product.unpack()
+    product.install(["no", "ok"], "success")
+    check_shortcut(session.host(product.manual_link), product.folder + "\\" + product.page)
+    browser = "C:\\Prohlížeč\\STRANKA.EXE"
+    os.makedirs(os.path.dirname(session.host(browser)))
+    shutil.copy(os.path.join(session.build, "e2e", "command_line_probe.exe"), session.host(browser))
+    # Wine looks up associations in the machine's classes only.
+    classes = "HKLM\\Software\\Classes\\"
+    for key, value in ((classes + ".htm", "Ranoslov.Zkouska"),
+                       (classes + "Ranoslov.Zkouska\\shell\\open\\command", '"%s" "%%1"' % browser)):
+        check_equal(session.wine("reg", "add", key, "/ve", "/d", value, "/f"), 0, "reg add " + key)
+    # As a double click does: the shell opens the shortcut's target.
+    check_equal(session.wine("start", "/wait", product.manual_link), 0, "exit code of start")
+    with open(session.host(browser + ".txt"), encoding="utf-8") as f:
+        command_line = f.read().split("\n")[0]
+    check(command_line.endswith('"%s\\%s"' % (product.folder, product.page)), "the page opened: " + command_line)
 
 
 def install_without_parameters(session, programs):
@@ -533,7 +561,7 @@ def install_folder_cannot_be_made(session, programs):
     check(not os.path.exists(program_files), "a folder was made")
     check_equal(session.pending_deletions(), [], "scheduled deletions")
     check(session.registry(UNINSTALL_KEY) is None, "an Uninstall entry was written")
-    check_equal(len(listing(session.host(DISTRIBUTION))), 3, "the distribution folder")
+    check_equal(len(listing(session.host(DISTRIBUTION))), len(product.shipped), "the distribution folder")
 
 
 def worker_removes_only_what_its_log_names(session, programs):
@@ -703,17 +731,20 @@ def newer_edition_beside_older(session, programs):
     # installation succeeds, and only the files and shortcuts are logged.
     newer.install(["yes", "ok"], "success")
     lines = older.lines() + ["F" + newer.launcher, "F" + INSTALL_FOLDER + "\\" + newer.viewer,
-                             "F" + INSTALL_FOLDER + "\\" + newer.manual, "F" + newer.viewer_link,
+                             "F" + INSTALL_FOLDER + "\\" + newer.manual, "F" + INSTALL_FOLDER + "\\" + newer.page,
+                             "F" + newer.viewer_link,
                              "F" + newer.manual_link, "F" + newer.startup_link]
     check_equal(read(session.host(newer.log)), b"".join(cp(line) + b"\r\n" for line in lines), "the log")
     check_equal(listing(session.host(INSTALL_FOLDER)),
-                sorted(["REMOVE.DAT", "REMOVE.EXE", older.viewer, older.manual, newer.viewer, newer.manual]),
+                sorted(["REMOVE.DAT", "REMOVE.EXE", older.viewer, older.manual, older.page, newer.viewer, newer.manual,
+                        newer.page]),
                 "the install folder")
     for name, product, shipped in (("REMOVE.EXE", newer, "INSTALL.EXE"), (older.viewer, older, older.viewer),
-                                   (newer.viewer, newer, newer.viewer), (newer.manual, newer, newer.manual)):
+                                   (newer.viewer, newer, newer.viewer), (newer.manual, newer, newer.manual),
+                                   (newer.page, newer, newer.page)):
         check(read(session.host(INSTALL_FOLDER + "\\" + name)) == product.shipped[shipped],
               "the installed %s is not the shipped %s" % (name, shipped))
-    for link, target in ((newer.viewer_link, newer.viewer), (newer.manual_link, newer.manual),
+    for link, target in ((newer.viewer_link, newer.viewer), (newer.manual_link, newer.page),
                          (newer.startup_link, newer.viewer)):
         check_shortcut(session.host(link), INSTALL_FOLDER + "\\" + target)
     check_equal(set(session.pending_deletions()), {p.distribution + "\\INSTALL.EXE" for p in products},
@@ -741,6 +772,7 @@ CASES = {
     "launcher_from_the_install_folder": launcher_from_the_install_folder,
     "install_for_the_current_user_and_remove": install_for_the_current_user_and_remove,
     "install_without_parameters": install_without_parameters,
+    "manual_shortcut_opens_the_page": manual_shortcut_opens_the_page,
     "silent_installation_and_removal": silent_installation_and_removal,
     "silent_installation_with_startup": silent_installation_with_startup,
     "silent_installation_without_the_viewer": silent_installation_without_the_viewer,

@@ -31,8 +31,8 @@ CYRILLIC_PROFILE = "C:\\users\\Пётр"
 
 
 def question(year):
-    return viewer_box("Ranoslov 2007", "Ranoslov pro rok %d nejsou nainstalována. Mám příslušný instalační soubor "
-                      "stáhnout z\u00a0Internetu?" % year, ("yes", "no"), "question")
+    return viewer_box("Ranoslov 2007", "Ranoslov pro rok %d není nainstalován. Mám příslušný instalační soubor "
+                      "stáhnout z\u00a0internetu?" % year, ("yes", "no"), "question")
 
 
 def day_boxes(programs, caption, day, month):

@@ -67,7 +67,8 @@ void ResetFake() {
                   "D:\\Distribuce"};
   Fake.files = {{"D:\\Distribuce\\INSTALL.EXE", "installer"},
                 {"D:\\Distribuce\\" VIEWER_NAME ".EXE", "viewer"},
-                {"D:\\Distribuce\\" VIEWER_NAME ".RTF", "manual"}};
+                {"D:\\Distribuce\\" VIEWER_NAME ".RTF", "manual"},
+                {"D:\\Distribuce\\" VIEWER_NAME ".HTM", "page"}};
   Fake.knownFolders = {{CommonProgramsFolder, AllUsersPrograms},
                        {CommonStartupFolder, AllUsersStartup},
                        {UserProgramsFolder, ProgramsFolder},

@@ -16,6 +16,7 @@ static const std::string Folder = "C:\\Program Files\\Ranoslov";
 static const std::string Log = Folder + "\\REMOVE.DAT";
 static const std::string Viewer = Folder + "\\" PRODUCT_VIEWER;
 static const std::string Manual = Folder + "\\" PRODUCT_MANUAL;
+static const std::string Page = Folder + "\\" PRODUCT_MANUAL_PAGE;
 static const std::string Menu = std::string(AllUsersPrograms) + "\\Ranoslov";
 static const std::string ViewerLink = Menu + "\\ Ranoslov.lnk";
 static const std::string ManualLink = Menu + "\\Něco jako manuál.lnk";
@@ -25,13 +26,14 @@ static const char Caption[] = "Instalace programu Ranoslov";
 static const ShownBox Question = {Caption, "Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?", 4};
 static const ShownBox Success = {Caption, "Instalace úspěšně dokončena.", 0};
 static const ShownBox Warning = {
-    Caption, "Instalce dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat.", 0x30};
+    Caption, "Instalace dokončena – některé soubory či zástupce však bohužel nebylo možno nainstalovat.", 0x30};
 
 // The lines of a first installation with Yes, in their order.
 static std::vector<std::string> AllLines() {
   return {"D" + Folder,     "F" + Log,        "F" + Folder + "\\REMOVE.EXE",
-          "F" + Viewer,     "F" + Manual,     "D" + Menu,
-          "F" + ViewerLink, "F" + ManualLink, "F" + StartupLink};
+          "F" + Viewer,     "F" + Manual,     "F" + Page,
+          "D" + Menu,       "F" + ViewerLink, "F" + ManualLink,
+          "F" + StartupLink};
 }
 
 static std::string LinesText(const std::vector<std::string>& lines) {
@@ -57,18 +59,20 @@ class Install : public InstallerTest {
   }
 };
 
-TEST_F(Install, AFirstInstallationWithYesPlacesEverythingAndLogsNineLines) {
+TEST_F(Install, AFirstInstallationWithYesPlacesEverythingAndLogsTenLines) {
   EXPECT_EQ(Run(), RunCompleted);
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Question, Success}));
   EXPECT_EQ(FileText(Log), LinesText(AllLines()));
   EXPECT_EQ(FileText(Folder + "\\REMOVE.EXE"), "installer");
   EXPECT_EQ(FileText(Viewer), "viewer");
   EXPECT_EQ(FileText(Manual), "manual");
+  EXPECT_EQ(FileText(Page), "page");
   EXPECT_FALSE(FileExists(PRODUCT_VIEWER));
   EXPECT_FALSE(FileExists(PRODUCT_MANUAL));
+  EXPECT_FALSE(FileExists(PRODUCT_MANUAL_PAGE));
   EXPECT_EQ(Fake.shortcuts.size(), 3u);
   for (const auto& link :
-       {std::make_pair(ViewerLink, Viewer), std::make_pair(ManualLink, Manual), std::make_pair(StartupLink, Viewer)}) {
+       {std::make_pair(ViewerLink, Viewer), std::make_pair(ManualLink, Page), std::make_pair(StartupLink, Viewer)}) {
     EXPECT_EQ(Fake.shortcuts[link.first].target, link.second) << link.first;
     EXPECT_TRUE(Fake.shortcuts[link.first].hasArguments) << link.first;
     EXPECT_EQ(Fake.shortcuts[link.first].arguments, "") << link.first;
@@ -125,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"F" + Folder + "\\REMOVE.EXE"}},
         FailureCase{"MoveOfTheViewer", [] { Fake.files.erase("D:\\Distribuce\\" PRODUCT_VIEWER); }, {"F" + Viewer}},
         FailureCase{"MoveOfTheManual", [] { Fake.locked.insert("D:\\Distribuce\\" PRODUCT_MANUAL); }, {"F" + Manual}},
+        // An older package without the page: the shortcut still names it.
+        FailureCase{"MoveOfThePage", [] { Fake.files.erase("D:\\Distribuce\\" PRODUCT_MANUAL_PAGE); }, {"F" + Page}},
         FailureCase{"ViewerShortcut", [] { Fake.locked.insert(ViewerLink); }, {"F" + ViewerLink}},
         FailureCase{"ManualShortcut", [] { Fake.locked.insert(ManualLink); }, {"F" + ManualLink}},
         FailureCase{"MenuFolder", [] { Fake.locked.insert(Menu); }, {"D" + Menu, "F" + ViewerLink, "F" + ManualLink}},
@@ -239,7 +245,7 @@ TEST_F(Install, AFailedLogWriteEndsTheProgramAtOnce) {
   EXPECT_TRUE(Fake.shortcuts.empty());
   EXPECT_TRUE(Fake.scheduled.empty());
   // The log is closed; the files held open close with the program.
-  EXPECT_EQ(Fake.openFiles, 3);
+  EXPECT_EQ(Fake.openFiles, 4);
 }
 
 TEST_F(Install, AFailedCloseEndsTheProgramBeforeTheDeletionIsScheduled) {
@@ -268,8 +274,9 @@ TEST_P(Kinds, PutEverythingInTheirOwnPlaces) {
   std::string viewer = kind.folder + "\\" PRODUCT_VIEWER, manual = kind.folder + "\\" PRODUCT_MANUAL;
   EXPECT_EQ(FileText(kind.folder + "\\REMOVE.DAT"),
             LinesText({"D" + kind.folder, "F" + kind.folder + "\\REMOVE.DAT", "F" + kind.folder + "\\REMOVE.EXE",
-                       "F" + viewer, "F" + manual, "D" + menu, "F" + menu + "\\ Ranoslov.lnk",
-                       "F" + menu + "\\Něco jako manuál.lnk", "F" + kind.startup + "\\Ranoslov.lnk"}));
+                       "F" + viewer, "F" + manual, "F" + kind.folder + "\\" PRODUCT_MANUAL_PAGE, "D" + menu,
+                       "F" + menu + "\\ Ranoslov.lnk", "F" + menu + "\\Něco jako manuál.lnk",
+                       "F" + kind.startup + "\\Ranoslov.lnk"}));
   EXPECT_EQ(FileText(viewer), "viewer");
   EXPECT_EQ(Fake.shortcuts[kind.startup + "\\Ranoslov.lnk"].target, viewer);
   auto& entries = kind.machineEntry ? Fake.machineKeys : Fake.userKeys;
@@ -307,17 +314,19 @@ TEST_F(Install, CopiesWhatItOpenedAtItsStartThoughAnotherProgramTriesToSwapIt) {
   std::vector<bool> swapped;
   Fake.onFileMade = [&swapped](const std::string& path) {
     if (path != Log) return;
-    for (const char* name : {"INSTALL.EXE", PRODUCT_VIEWER, PRODUCT_MANUAL})
+    for (const char* name : {"INSTALL.EXE", PRODUCT_VIEWER, PRODUCT_MANUAL, PRODUCT_MANUAL_PAGE})
       swapped.push_back(ReplaceAsOtherProgram(std::string("D:\\Distribuce\\") + name, "foreign"));
   };
   Run();
-  EXPECT_EQ(swapped, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(swapped, (std::vector<bool>{false, false, false, false}));
   EXPECT_EQ(FileText(Folder + "\\REMOVE.EXE"), "installer");
   EXPECT_EQ(FileText(Viewer), "viewer");
   EXPECT_EQ(FileText(Manual), "manual");
-  // The originals of the two moved files went only after their copies.
+  EXPECT_EQ(FileText(Page), "page");
+  // The originals of the moved files went only after their copies.
   EXPECT_EQ(Fake.removed,
-            (std::vector<std::string>{"F D:\\Distribuce\\" PRODUCT_VIEWER, "F D:\\Distribuce\\" PRODUCT_MANUAL}));
+            (std::vector<std::string>{"F D:\\Distribuce\\" PRODUCT_VIEWER, "F D:\\Distribuce\\" PRODUCT_MANUAL,
+                                      "F D:\\Distribuce\\" PRODUCT_MANUAL_PAGE}));
   EXPECT_TRUE(Fake.held.empty());
 }
 

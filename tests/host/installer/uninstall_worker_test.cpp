@@ -356,6 +356,7 @@ TEST_P(RoundTrips, LeaveNothingButTheHandOver) {
   EXPECT_EQ(Remove(trip.folder), 0);
   files.erase("D:\\Distribuce\\" PRODUCT_VIEWER);
   files.erase("D:\\Distribuce\\" PRODUCT_MANUAL);
+  files.erase("D:\\Distribuce\\" PRODUCT_MANUAL_PAGE);
   // The launcher's file, moved out of the way of the folder's removal.
   std::string program = trip.handOver + "\\~REMOVE.TMP", log = trip.handOver + "\\~REMOVE.DAT",
               launcher = trip.handOver + "\\REMOVE.EXE";

@@ -94,7 +94,7 @@ TEST(YearViewerStarts, AProgramPathIsCutAfter255Characters) {
 }
 
 static const char* Question2006 =
-    "Ranoslov pro rok 2006 nejsou nainstalována. Mám příslušný instalační soubor stáhnout z\xA0Internetu?";
+    "Ranoslov pro rok 2006 není nainstalován. Mám příslušný instalační soubor stáhnout z\xA0internetu?";
 
 TEST(HandOver, AnsweredNoShowsTheRemindersOnly) {
   ResetFake();
@@ -140,7 +140,7 @@ TEST(HandOver, YearsUpTo2000AreWarnedAboutWithoutReminders) {
     RunWith(parameters);
     EXPECT_TRUE(Fake.attemptedCommandLines.empty()) << parameters;
     std::string text =
-        std::string("Ranoslov pro rok ") + year + " nejsou a nebudou, ptejte se prosím v\xA0roce 2001. :-)";
+        std::string("Ranoslov pro rok ") + year + " neexistuje a nebude, ptejte se prosím v\xA0roce 2001. :-)";
     EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{ShownBox{Shell, "Ranoslov 2007", text, 0x30}})) << parameters;
   }
 }
