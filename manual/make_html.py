@@ -11,13 +11,12 @@ written: a page that a strict reader could not read is never left. A
 malformed source is refused with "SOURCE:LINE: message" and exit status 1,
 and then no output is left; with --title the title must be exactly TITLE.
 """
-import argparse
 import html
-import os
 import sys
 import xml.dom.minidom
+import xml.parsers.expat
 
-from manual_source import SourceError, read, spans
+from manual_source import SourceError, convert, spans
 
 # Readable type at any width, the headings in a sans-serif face, and the
 # examples in a fixed one; colours that keep their contrast when printed.
@@ -88,32 +87,16 @@ def render(blocks):
             % (text(title), STYLE, "\n".join(body)))
 
 
-def check_well_formed(page):
-    """Parses the page as XML: a tag left open, or a stray "<" or "&", fails."""
-    xml.dom.minidom.parseString(page.split("\n", 1)[1].encode("utf-8"))
-
-
-def main():
-    parser = argparse.ArgumentParser(description="Converts the manual source to one HTML page.")
-    parser.add_argument("--title", help="the title the manual must have")
-    parser.add_argument("source")
-    parser.add_argument("output")
-    args = parser.parse_args()
+def checked(blocks):
+    """The page, parsed back as XML: a tag left open, or a stray "<" or "&",
+    refuses it."""
+    page = render(blocks)
     try:
-        page = render(read(args.source, args.title))
-        check_well_formed(page)
-    except SourceError as error:
-        number, message = error.args
-        print("%s:%d: %s" % (args.source, number, message), file=sys.stderr)
-        if os.path.exists(args.output):
-            os.remove(args.output)
-        return 1
-    temporary = args.output + ".tmp"
-    with open(temporary, "w", encoding="utf-8", newline="\r\n") as f:
-        f.write(page)
-    os.replace(temporary, args.output)
-    return 0
+        xml.dom.minidom.parseString(page.split("\n", 1)[1].encode("utf-8"))
+    except xml.parsers.expat.ExpatError as error:
+        raise SourceError(blocks[0].line, "the page is not well-formed: %s" % error)
+    return page
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(convert("Converts the manual source to one HTML page.", checked, "utf-8"))

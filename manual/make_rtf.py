@@ -11,11 +11,9 @@ is refused with "SOURCE:LINE: message" and exit status 1, and then no output
 is left. With --title the title must be exactly TITLE: a build for another
 year refuses a manual written for this one.
 """
-import argparse
-import os
 import sys
 
-from manual_source import SourceError, read, spans
+from manual_source import SourceError, convert, spans
 
 # Fonts: the serif text face, the sans-serif heading face and the fixed face,
 # all marked as Central European (charset 238) so that \'xx reads as
@@ -103,27 +101,5 @@ def render(blocks):
     return HEADER + PAGE + "\n".join(body) + "\n}\n"
 
 
-def main():
-    parser = argparse.ArgumentParser(description="Converts the manual source to RTF.")
-    parser.add_argument("--title", help="the title the manual must have")
-    parser.add_argument("source")
-    parser.add_argument("output")
-    args = parser.parse_args()
-    try:
-        rtf = render(read(args.source, args.title))
-    except SourceError as error:
-        number, message = error.args
-        print("%s:%d: %s" % (args.source, number, message), file=sys.stderr)
-        if os.path.exists(args.output):
-            os.remove(args.output)
-        return 1
-    # Written whole and then renamed, so that a failed run leaves no half file.
-    temporary = args.output + ".tmp"
-    with open(temporary, "w", encoding="ascii", newline="\r\n") as f:
-        f.write(rtf)
-    os.replace(temporary, args.output)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(convert("Converts the manual source to RTF.", render, "ascii"))

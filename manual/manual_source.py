@@ -23,7 +23,10 @@ block. Inside text: `fixed` for a fixed font, **bold** for bold. Blanks
 come one at a time: readers differ in how they show a run of them. A
 malformed source is refused with SourceError(line, message).
 """
+import argparse
+import os
 import re
+import sys
 
 
 class SourceError(Exception):
@@ -151,3 +154,29 @@ def read_source(path):
         if "  " in content:
             raise SourceError(number, "two blanks in a row")
     return list(enumerate(lines, 1))
+
+
+def convert(description, render, encoding):
+    """The command line of a converter: SOURCE and OUTPUT, and --title. The
+    output, `render` of the source's blocks, is written whole with CR LF
+    line ends and then renamed, so that a failed run leaves no half file; a
+    faulty source ("SOURCE:LINE: message") leaves none at all. Returns the
+    exit status."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--title", help="the title the manual must have")
+    parser.add_argument("source")
+    parser.add_argument("output")
+    args = parser.parse_args()
+    try:
+        document = render(read(args.source, args.title))
+    except SourceError as error:
+        number, message = error.args
+        print("%s:%d: %s" % (args.source, number, message), file=sys.stderr)
+        if os.path.exists(args.output):
+            os.remove(args.output)
+        return 1
+    temporary = args.output + ".tmp"
+    with open(temporary, "w", encoding=encoding, newline="\r\n") as f:
+        f.write(document)
+    os.replace(temporary, args.output)
+    return 0
