@@ -88,7 +88,8 @@ class Messages(unittest.TestCase):
     def setUpClass(cls):
         cls.literals = [normal(text) for path in PROGRAM_SOURCES for text in literals(path)]
         cls.manual = manual_text()
-        section = cls.manual[cls.manual.index("== Hlášení"):]
+        # The section of the messages, up to the next one.
+        section = cls.manual[cls.manual.index("== Hlášení"):].split(" == ", 1)[0]
         cls.quoted = re.findall(r"\*\*(.+?)\*\*", section)
 
     def test_sources_found(self):
@@ -106,7 +107,7 @@ class Messages(unittest.TestCase):
 
     def test_the_page_quotes_the_same_messages(self):
         page = manual_page()
-        section = page[page.index(">Hlášení</h2>"):]
+        section = page[page.index(">Hlášení</h2>"):].split("<h2", 1)[0]
         shown = [normal(html.unescape(text)) for text in re.findall(r"<strong>(.+?)</strong>", section)]
         self.assertEqual(shown, self.quoted)
 
