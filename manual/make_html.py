@@ -55,13 +55,18 @@ def render(blocks):
     sections = [block for block in blocks if block.kind == "heading"]
     anchors = {id(block): "k%d" % number for number, block in enumerate(sections, 1)}
     body = ["<h1>%s</h1>" % inline(title, blocks[0].line)]
-    if sections:
-        body.append('<nav aria-label="Obsah"><h2>Obsah</h2><ol>')
-        body += ['<li><a href="#%s">%s</a></li>' % (anchors[id(block)], inline(block.text(), block.line))
+    # The contents stand after the opening text, before the first section.
+    contents = ['<nav aria-label="Obsah"><h2>Obsah</h2><ol>']
+    contents += ['<li><a href="#%s">%s</a></li>' % (anchors[id(block)], inline(block.text(), block.line))
                  for block in sections]
-        body.append("</ol></nav>")
+    contents.append("</ol></nav>")
     open_list = None
     for block in blocks[1:]:
+        if sections and block is sections[0]:
+            if open_list:
+                body.append("</%s>" % open_list)
+                open_list = None
+            body += contents
         wanted = {"item": "ul", "step": "ol"}.get(block.kind)
         if open_list and (wanted != open_list or (block.kind == "step" and block.number == 1)):
             body.append("</%s>" % open_list)

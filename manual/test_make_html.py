@@ -78,6 +78,10 @@ class Page(unittest.TestCase):
         for anchor, heading in links:
             self.assertIn('<h2 id="%s">%s</h2>' % (anchor, heading), self.body())
         self.assertIn("<h3>Podrobnosti</h3>", self.body())
+        # After the opening text, before the first section.
+        body = self.body()
+        self.assertLess(body.index("<p>Úvod"), body.index("<nav"))
+        self.assertLess(body.index("</nav>"), body.index('<h2 id="k1">'))
 
     def test_lists_steps_and_examples(self):
         body = self.body()
