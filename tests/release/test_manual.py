@@ -128,7 +128,7 @@ class Manual(unittest.TestCase):
 
     def test_czech_headings_are_lines_of_their_own(self):
         headings = [text for kind, text in self.blocks if kind in ("title", "heading", "subheading")]
-        self.assertIn("Připomínky v souboru DIAR.TXT", headings)
+        self.assertIn("Kde Ranoslov hledá DIAR.TXT", headings)
         self.assertIn("Příkazový řádek", headings)
         for heading in headings:
             self.assertTrue(heading in self.lines, "the heading %r is not a line of the text" % heading)
