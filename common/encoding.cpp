@@ -281,13 +281,13 @@ size_t AppendUtf8(Text& text, const char* bytes, size_t length) {
   return position;
 }
 
-bool IsValidUtf8(const char* bytes, size_t length) {
+bool IsValidUtf8(const char* bytes, size_t length, bool cutAllowed) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
   for (size_t position = 0; position < length;) {
     uint32_t point;
     bool cut;
     size_t size = Sequence(data + position, length - position, point, cut);
-    if (cut) return true;
+    if (cut) return cutAllowed;
     if (size == 0) return false;
     position += size;
   }

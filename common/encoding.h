@@ -48,8 +48,9 @@ void AppendAsUtf8(Text& utf8, TextView text);
 // the system's own conversion does.
 size_t AppendUtf8(Text& text, const char* bytes, size_t length);
 
-// Whether `bytes` are valid UTF-8, a sequence cut at their end allowed.
-bool IsValidUtf8(const char* bytes, size_t length);
+// Whether `bytes` are valid UTF-8; a sequence cut at their end counts as
+// valid only when `cutAllowed` (more bytes are still to come).
+bool IsValidUtf8(const char* bytes, size_t length, bool cutAllowed);
 
 // Decodes UTF-16 in the given byte order into the inner encoding, for text
 // that arrives in blocks: an odd byte at the end of `bytes` is left for the

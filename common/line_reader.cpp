@@ -80,20 +80,42 @@ static bool HasHighByte(const char* bytes, size_t length) {
 // completed by the next read, or at the end of the file become U+FFFD. The
 // first block with a byte above 0x7F decides between UTF-8 and Windows-1250;
 // it is filled up first, so that a short read cannot make a lone Windows-1250
-// letter at its end look like the start of a UTF-8 character.
+// letter at its end look like the start of a UTF-8 character, and a
+// sequence cut by the end of the file is no UTF-8. A block a read error cut
+// short decides nothing: the data ends before it.
 static void Decode(LineReader& reader, size_t from, size_t& length, bool& ended) {
   if (reader.encoding == Undecided && HasHighByte(reader.block + from, length - from)) {
     Gather(reader, sizeof reader.block, length, ended);
-    reader.encoding = IsValidUtf8(reader.block + from, length - from) ? Utf8 : Windows1250;
+    if (reader.failNext) {
+      reader.failed = true;
+      reader.filled = 0;
+      return;
+    }
+    reader.encoding = IsValidUtf8(reader.block + from, length - from, !ended) ? Utf8 : Windows1250;
   }
   const char* bytes = reader.block + from;
   size_t size = length - from;
-  if (reader.encoding == Undecided || reader.encoding == Windows1250) {
+  // Windows-1250 bytes stand as they are, but for 0x81, which the file
+  // leaves unassigned and the inner encoding uses for its escapes: it is the
+  // character U+0081, never the start of an escape.
+  if ((reader.encoding == Undecided || reader.encoding == Windows1250) && !memchr(bytes, UnitEscape, size)) {
     reader.data = bytes;
     reader.filled = size;
     return;
   }
   TextClear(reader.decoded);
+  if (reader.encoding == Undecided || reader.encoding == Windows1250) {
+    for (const char *part = bytes, *end = bytes + size; part < end;) {
+      const char* escape = static_cast<const char*>(memchr(part, UnitEscape, static_cast<size_t>(end - part)));
+      const char* stop = escape ? escape : end;
+      TextAppend(reader.decoded, part, static_cast<size_t>(stop - part));
+      if (escape) AppendUnit(reader.decoded, static_cast<unsigned char>(UnitEscape));
+      part = escape ? escape + 1 : end;
+    }
+    reader.data = TextBytes(reader.decoded);
+    reader.filled = reader.decoded.length;
+    return;
+  }
   size_t used = reader.encoding == Utf8 ? AppendUtf8(reader.decoded, bytes, size)
                                         : AppendUtf16(reader.decoded, bytes, size, reader.encoding == Utf16BigEndian);
   size_t rest = size - used;

@@ -118,7 +118,9 @@ class Utf8Input : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Input, IsJudgedAndDecoded) {
   const Utf8Case& c = GetParam();
-  EXPECT_EQ(IsValidUtf8(c.bytes.data(), c.bytes.size()), c.valid);
+  EXPECT_EQ(IsValidUtf8(c.bytes.data(), c.bytes.size(), true), c.valid);
+  // At the end of the data a cut sequence is no UTF-8.
+  EXPECT_EQ(IsValidUtf8(c.bytes.data(), c.bytes.size(), false), c.valid && c.consumed == c.bytes.size());
   Text text{};
   EXPECT_EQ(AppendUtf8(text, c.bytes.data(), c.bytes.size()), c.consumed);
   EXPECT_EQ(std::string(TextBytes(text), text.length), c.inner);

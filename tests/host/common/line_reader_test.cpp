@@ -306,12 +306,51 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a\x81"
                      "FFFD"}},
         EncodedCase{"OnlyAMark", AnyTextEncoding, BigEndianMark, Whole, {}},
+        // A sequence cut by the end of the file is no UTF-8: a Windows-1250
+        // file whose only high byte is its last ("ě"), and files of the
+        // mark's first bytes alone.
+        EncodedCase{
+            "Windows1250WithItsOnlyHighByteLast", AnyTextEncoding, "PO zavolat Ev\xEC", Whole, {"PO zavolat Ev\xEC"}},
+        EncodedCase{"Windows1250WithItsOnlyHighByteLastInShortReads", AnyTextEncoding, "Ev\xEC", 1, {"Ev\xEC"}},
+        EncodedCase{"OneByteOfAMark", AnyTextEncoding, "\xEF", Whole, {"\xEF"}},
+        EncodedCase{"TwoBytesOfAMark", AnyTextEncoding, "\xEF\xBB", Whole, {"\xEF\xBB"}},
+        // A Windows-1250 file's own byte 0x81 is the character U+0081, not
+        // the start of an escape, in the reminders and the log alike.
+        EncodedCase{"Windows1250Byte81BeforeHexDigits",
+                    AnyTextEncoding,
+                    "a\x81"
+                    "000A\xFA\n",
+                    Whole,
+                    {"a\x81"
+                     "0081000A\xFA"}},
+        EncodedCase{"LogByte81BeforeHexDigits",
+                    MarkedUtf8Only,
+                    "F\x81"
+                    "0414\n",
+                    Whole,
+                    {"F\x81"
+                     "00810414"}},
         EncodedCase{"CtrlZAfterTheMark",
                     AnyTextEncoding,
                     Utf8Mark + "\x1A"
                                "a",
                     Whole,
                     {}}));
+
+// A read error while the first block with high bytes is gathered: the
+// encoding is not decided on what came before it, so no line comes that no
+// error-free read gives (that read takes the file as Windows-1250).
+TEST(EncodedFiles, AReadErrorDuringTheEncodingDecisionEndsTheData) {
+  const std::string data = "\xE7\xBB\xBF\xC3\xBD\r\n\xD0\xFF\xFF\xFF\xFF";
+  bool failed;
+  EXPECT_EQ(ReadLines(data, 1, AnyTextEncoding, failed),
+            (std::vector<std::string>{"\xE7\xBB\xBF\xC3\xBD", "\xD0\xFF\xFF\xFF\xFF"}));
+  EXPECT_FALSE(failed);
+  for (size_t failAt : {1, 3, 6, 8}) {
+    EXPECT_EQ(ReadLines(data, 1, AnyTextEncoding, failed, failAt), std::vector<std::string>{}) << failAt;
+    EXPECT_TRUE(failed) << failAt;
+  }
+}
 
 TEST(EncodedFiles, AReadErrorEndsTheDataAsInAnyFile) {
   bool failed;
