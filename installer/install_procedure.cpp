@@ -19,6 +19,25 @@ static ShortText Joined(const char* first, const char* second, const char* third
   return text;
 }
 
+// The names of the items the installer puts in its folder; the longest of
+// them must fit with the folder, or the folder can't be used.
+static const char* const FolderItems[] = {"\\REMOVE.DAT", "\\REMOVE.EXE", "\\" PRODUCT_VIEWER, "\\" PRODUCT_MANUAL,
+                                          "\\" PRODUCT_MANUAL_PAGE};
+
+static bool ItemsFitIn(const ShortText& folder) {
+  for (const char* item : FolderItems)
+    if (!Fits(folder, item)) return false;
+  return true;
+}
+
+// Saves and logs the shortcut `name` in `folder` (ending with "\\") to
+// `target`. A link path that would have to be cut would name another file:
+// it is not saved.
+static bool ShortcutIn(const ShortText& folder, const char* name, const ShortText& target) {
+  return Length(folder) > 0 && Fits(folder, name) &&
+         CreateShortcutLogged(Joined(folder.bytes, name).bytes, target.bytes, nullptr);
+}
+
 static void CloseHeld(FileHandle file) {
   if (file) CloseFile(file);
 }
@@ -38,8 +57,9 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   ShortText installFolder;
   FindInstallFolder(kind, installFolder);
   ShortText logPath = Joined(installFolder.bytes, "\\", RemovalLogName);
-  bool installSucceeded = Length(installFolder) > 0 && OpenRemovalLog(logPath.bytes, true);
-  if (!installSucceeded && Length(installFolder) > 0) {
+  bool usable = Length(installFolder) > 0 && ItemsFitIn(installFolder);
+  bool installSucceeded = usable && OpenRemovalLog(logPath.bytes, true);
+  if (!installSucceeded && usable) {
     // The folder is recorded by hand, with the log that lies in it.
     MakeFolder(installFolder.bytes);
     installSucceeded = OpenRemovalLog(logPath.bytes, true);
@@ -76,15 +96,8 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
 
   ShortText menuFolder;
   ShellSubfolderPath(ProgramsFolderOf(kind), ProductName, menuFolder);
-  if (Length(menuFolder) > 0) {
-    installSucceeded = CreateShortcutLogged(Joined(menuFolder.bytes, " Ranoslov.lnk").bytes, viewer.bytes, nullptr) &&
-                       installSucceeded;
-    installSucceeded =
-        CreateShortcutLogged(Joined(menuFolder.bytes, "Něco jako manuál.lnk").bytes, page.bytes, nullptr) &&
-        installSucceeded;
-  } else {
-    installSucceeded = false;
-  }
+  installSucceeded = ShortcutIn(menuFolder, " Ranoslov.lnk", viewer) && installSucceeded;
+  installSucceeded = ShortcutIn(menuFolder, "Něco jako manuál.lnk", page) && installSucceeded;
 
   bool startup =
       startupAsked || ShowInstallMessage("Chcete vytvořit zástupce programu Ranoslov ve složce „Po spuštění“?",
@@ -92,12 +105,7 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   if (startup) {
     ShortText startupFolder;
     ShellFolderPath(StartupFolderOf(kind), startupFolder);
-    if (Length(startupFolder) > 0)
-      installSucceeded =
-          CreateShortcutLogged(Joined(startupFolder.bytes, "Ranoslov.lnk").bytes, viewer.bytes, nullptr) &&
-          installSucceeded;
-    else
-      installSucceeded = false;
+    installSucceeded = ShortcutIn(startupFolder, "Ranoslov.lnk", viewer) && installSucceeded;
   }
 
   CloseRemovalLog();

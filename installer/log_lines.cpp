@@ -1,14 +1,16 @@
 #include "log_lines.h"
 
 #include <stdlib.h>
+#include <string.h>
 
+#include "../common/encoding.h"
 #include "../common/line_reader.h"
 #include "log_entry_check.h"
 
-static bool AddLine(LogLineList& list, const ShortText& line) {
+static bool AddLine(LogLineList& list, const LogLine& line) {
   if (list.count == list.capacity) {
     size_t capacity = list.capacity ? list.capacity * 2 : 32;
-    ShortText* grown = static_cast<ShortText*>(realloc(list.lines, capacity * sizeof(ShortText)));
+    LogLine* grown = static_cast<LogLine*>(realloc(list.lines, capacity * sizeof(LogLine)));
     if (!grown) return false;
     list.lines = grown;
     list.capacity = capacity;
@@ -31,16 +33,18 @@ bool ReadLogLines(FileHandle file, LogLineList& list) {
   TextView text;
   while (kept && NextLine(reader, text)) {
     if (text.length == 0) continue;
-    ShortText line;
-    Assign(line, "");
-    AppendBytes(line, text.bytes, text.length);
+    LogLine line;
+    TextView path = {text.bytes + 1, text.length - 1};
+    size_t length = 1 + CutLength(path, ShortTextLimit);
+    memcpy(line.bytes, text.bytes, length);
+    line.bytes[length] = 0;
     kept = AddLine(list, line);
   }
   EndLineReader(reader);
   return kept && !reader.failed;
 }
 
-const ShortText* FirstForeignEntry(const LogLineList& list, const RemovalScope& scope) {
+const LogLine* FirstForeignEntry(const LogLineList& list, const RemovalScope& scope) {
   size_t trusted;
   for (size_t index = 0; index < list.count; ++index)
     if (!IsProductEntry(list.lines[index].bytes, scope, trusted)) return &list.lines[index];

@@ -8,11 +8,17 @@
 #include "log_entry_check.h"
 #include "short_text.h"
 
-// The log's lines in file order, each cut at 255 characters, empty lines
-// left out. The list grows with the log, so that every line is undone however
-// long the log is.
+// One line of the log, zero-ended: its marker and a path of at most 255
+// characters, all that the installer writes.
+struct LogLine {
+  char bytes[1 + ShortTextLimit + 1];
+};
+
+// The log's lines in file order, a longer path cut at 255 characters (never
+// inside an escaped character), empty lines left out. The list grows with the
+// log, so that every line is undone however long the log is.
 struct LogLineList {
-  ShortText* lines;
+  LogLine* lines;
   size_t count;
   size_t capacity;
 };
@@ -25,4 +31,4 @@ void ReleaseLines(LogLineList& list);
 
 // The first line that names no item of the product within `scope`
 // (IsProductEntry), or null when there is none.
-const ShortText* FirstForeignEntry(const LogLineList& list, const RemovalScope& scope);
+const LogLine* FirstForeignEntry(const LogLineList& list, const RemovalScope& scope);

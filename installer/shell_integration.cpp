@@ -78,7 +78,8 @@ void ShellSubfolderPath(ShellFolder shellFolder, const char* subfolder, ShortTex
   ShortText folder;
   ShellFolderPath(shellFolder, folder);
   Assign(path, "");
-  if (Length(folder) == 0) return;
+  // A subfolder whose path would be cut would be another folder.
+  if (Length(folder) == 0 || !Fits(folder, subfolder)) return;
   Append(folder, subfolder);
   // Anything of that name counts as present, a file too.
   if (PathExists(folder.bytes) || MakeFolderLogged(folder.bytes)) {

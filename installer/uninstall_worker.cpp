@@ -40,7 +40,7 @@ static bool MoveAside(const char* path, SetAside& aside) {
 // An item is removed only when every folder on its way from the scope's own
 // folder is a plain folder, not a link through which it would lie elsewhere;
 // the item itself may be a link, and is then removed as a link.
-static bool UndoLine(const ShortText& line, const RemovalScope& scope, SetAside& aside) {
+static bool UndoLine(const LogLine& line, const RemovalScope& scope, SetAside& aside) {
   const char* path = line.bytes + 1;
   size_t trusted;
   IsProductEntry(line.bytes, scope, trusted);
@@ -79,7 +79,7 @@ RunOutcome UninstallWorker(InstallKind kind) {
   // A log with any entry that is not the product's own is refused whole.
   RemovalScope scope;
   FindRemovalScope(kind, scope);
-  const ShortText* foreign = FirstForeignEntry(list, scope);
+  const LogLine* foreign = FirstForeignEntry(list, scope);
   if (foreign) {
     ShortText message;
     Assign(message, "CHYBA! Položka „");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../../installer/install_procedure.h"
+#include "../../../installer/log_lines.h"
 #include "../../../installer/modes.h"
 #include "../../../installer/removal_log.h"
 #include "../../../installer/uninstall_launcher.h"
@@ -162,13 +163,54 @@ TEST_F(Worker, ReadsUtf8LogsWithTheirMarkAndEveryOtherLogAsItsBytes) {
   EXPECT_EQ(Fake.boxes, (std::vector<ShownBox>{Success, Success}));
 }
 
-TEST_F(Worker, ALineLongerThan255CharactersGivesThePathOfItsCharacters2To255) {
-  std::string path = Folder + "\\" + std::string(254 - Folder.size() - 1, 'p');  // 254 characters
+// A line holds its marker and a path of up to 255 characters, all that the
+// installer writes; a longer path is cut at 255, never inside an escaped
+// character.
+TEST_F(Worker, ALineKeepsAPathOf255CharactersAndCutsALongerOne) {
+  std::string path = Folder + "\\" + std::string(255 - Folder.size() - 1, 'p');  // 255 characters
   Fake.files[path] = "";
   Fake.files[path + "qqq"] = "";
-  Run("F" + path + "qqq\r\nF" + A + "\r\n");
+  Run("F" + path + "\r\nF" + path + "qqq\r\n");
   EXPECT_EQ(Fake.removed, (Strings{"F " + path}));
   EXPECT_TRUE(FileExists(path + "qqq"));
+  EXPECT_EQ(Fake.boxes, std::vector<ShownBox>{Success});
+}
+
+TEST(LogLines, KeepTheMarkerAndAPathOf255CharactersNeverSplittingAnEscape) {
+  std::string d =
+      "\x81"
+      "0414";  // "Д", escaped
+  struct {
+    std::string line, kept;
+  } cases[] = {{"F" + std::string(255, 'p'), "F" + std::string(255, 'p')},
+               {"F" + std::string(260, 'p'), "F" + std::string(255, 'p')},
+               // "a" and 51 escaped letters: the 51st does not fit whole.
+               {"F" +
+                    [&] {
+                      std::string p = "a";
+                      for (int i = 0; i < 51; ++i) p += d;
+                      return p;
+                    }(),
+                "F" +
+                    [&] {
+                      std::string p = "a";
+                      for (int i = 0; i < 50; ++i) p += d;
+                      return p;
+                    }()}};
+  for (const auto& one : cases) {
+    ResetFake();
+    // As UTF-8 after its mark, the escapes are the characters themselves.
+    std::string utf8 = one.line;
+    for (size_t at; (at = utf8.find(d)) != std::string::npos;) utf8.replace(at, d.size(), "\xD0\x94");
+    Fake.files["C:\\log"] = "\xEF\xBB\xBF" + utf8 + "\r\n";
+    FileHandle log = OpenFileForReading("C:\\log");
+    LogLineList list = {};
+    EXPECT_TRUE(ReadLogLines(log, list));
+    CloseFile(log);
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_EQ(std::string(list.lines[0].bytes), one.kept) << one.line.size();
+    ReleaseLines(list);
+  }
 }
 
 TEST_F(Worker, EveryLineOfALongLogIsUndoneWhateverTheReadsGive) {
@@ -371,6 +413,29 @@ TEST_P(RoundTrips, LeaveNothingButTheHandOver) {
             (Strings{"D:\\Distribuce\\INSTALL.EXE", program, log, trip.handOver, launcher, trip.handOver}));
   EXPECT_EQ(Fake.boxes.back(), Success);
   EXPECT_EQ(Fake.processFolder, trip.handOver.substr(0, trip.handOver.rfind('\\') + 1));
+}
+
+// A Start menu whose path is long in the inner encoding (a Cyrillic user
+// name): a shortcut whose path fits 255 characters is made, logged and
+// removed again; one whose path would have to be cut is not made at all.
+TEST_F(RoundTrip, LongShortcutPathsAreRemovedOrNotMade) {
+  std::string d =
+      "\x81"
+      "0414";
+  for (size_t length : {225u, 226u}) {
+    ResetFake();
+    std::string programs = "C:\\" + std::string((length - 3) % 5, 'u');
+    while (programs.size() < length) programs += d;
+    ASSERT_EQ(programs.size(), length);
+    Fake.folders.insert(programs);
+    Fake.knownFolders[CommonProgramsFolder] = programs;
+    std::string manualLink = programs + "\\Ranoslov\\Něco jako manuál.lnk";
+    EXPECT_EQ(InstallProcedure(ForAllUsers, false), length == 225 ? RunCompleted : RunCompletedPartly);
+    EXPECT_EQ(FileExists(manualLink), length == 225) << length;
+    EXPECT_EQ(Remove(), 0) << length;
+    EXPECT_FALSE(FolderExists(programs + "\\Ranoslov")) << length;
+    EXPECT_FALSE(FolderExists(Folder)) << length;
+  }
 }
 
 // Silent: no box at all, and the launcher's exit code is the worker's.
