@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "encoding.h"
+
 static bool IsWordGap(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool NextParameter(const char*& cursor, Parameter& word) {
@@ -12,16 +14,13 @@ bool NextParameter(const char*& cursor, Parameter& word) {
 
   char quote = 0;
   if (*cursor == '"' || *cursor == '\'') quote = *cursor++;
-  while (*cursor != 0) {
-    char c = *cursor;
-    if (quote ? c == quote : IsWordGap(c)) {
-      ++cursor;  // The end character belongs to no word.
-      break;
-    }
-    if (word.length < MaxParameterLength) word.bytes[word.length++] = c;
-    ++cursor;
-  }
+  const char* start = cursor;
+  while (*cursor != 0 && !(quote ? *cursor == quote : IsWordGap(*cursor))) ++cursor;
+  // A longer word keeps its first characters, never part of an escaped one.
+  word.length = CutLength(TextView{start, static_cast<size_t>(cursor - start)}, MaxParameterLength);
+  memcpy(word.bytes, start, word.length);
   word.bytes[word.length] = 0;
+  if (*cursor != 0) ++cursor;  // The end character belongs to no word.
   return true;
 }
 

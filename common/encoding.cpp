@@ -119,6 +119,8 @@ size_t CutLength(TextView text, size_t limit) {
   return length;
 }
 
+bool HasPlainForm(uint16_t unit) { return unit < 0x80 || ByteOf(unit) != 0; }
+
 bool HasEscapes(TextView text) {
   for (size_t i = 0; i < text.length; ++i)
     if (text.bytes[i] == UnitEscape) return true;

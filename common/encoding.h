@@ -35,6 +35,10 @@ uint16_t* NewWide(const char* text);
 // escape: a character that does not fit whole is left out.
 size_t CutLength(TextView text, size_t limit);
 
+// Whether the UTF-16 unit has a Windows-1250 byte of its own, and so is
+// never escaped.
+bool HasPlainForm(uint16_t unit);
+
 // Whether the text holds a character that Windows-1250 lacks.
 bool HasEscapes(TextView text);
 

@@ -66,7 +66,8 @@ bool IsPlainLocalPath(const char* path) {
   for (const char* cursor = name; cursor < end;) {
     const char* character = cursor;
     uint16_t unit = NextUnit(cursor, end);
-    if (*character == UnitEscape && cursor - character == static_cast<ptrdiff_t>(EscapedUnitLength) && unit < 0x80)
+    if (*character == UnitEscape && cursor - character == static_cast<ptrdiff_t>(EscapedUnitLength) &&
+        HasPlainForm(unit))
       return false;
     if (unit < 0x20 || (unit < 0x80 && strchr("/:*?<>\"|", static_cast<char>(unit)) != nullptr)) return false;
     if (unit == '\\' || cursor == end) {

@@ -44,13 +44,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSplit,
                                          // Only blank, tab and CR separate words; LF does not.
                                          SplitCase{"x a\nb", {"a\nb"}}, SplitCase{"'RS7 .EXE' @5", {"@5"}}));
 
-TEST(CommandLineSplit, CutsEachParameterAfter255Characters) {
-  std::string longWord(300, 'a');
-  std::string line = "x " + longWord + " b";
-  std::vector<std::string> words = Parameters(line.c_str());
-  ASSERT_EQ(words.size(), 2u);
-  EXPECT_EQ(words[0], std::string(255, 'a'));
-  EXPECT_EQ(words[1], "b");
+TEST(CommandLineSplit, CutsEachParameterAfter255CharactersNeverInsideAnEscapedOne) {
+  std::string d =
+      "\x81"
+      "0414";  // "Д", escaped
+  std::string escaped51 = "a", escaped50 = "a";
+  for (int i = 0; i < 51; ++i) escaped51 += d;
+  for (int i = 0; i < 50; ++i) escaped50 += d;
+  struct {
+    std::string word, kept;
+  } cases[] = {{std::string(300, 'a'), std::string(255, 'a')},
+               {std::string(255, 'a'), std::string(255, 'a')},
+               // The 51st "Д" does not fit whole, and is left out.
+               {escaped51, escaped50},
+               {"\"" + escaped51 + "\"", escaped50}};
+  for (const auto& one : cases) {
+    std::string line = "x " + one.word + " b";
+    std::vector<std::string> words = Parameters(line.c_str());
+    ASSERT_EQ(words.size(), 2u) << one.word;
+    EXPECT_EQ(words[0], one.kept) << one.word;
+    EXPECT_EQ(words[1], "b");
+  }
 }
 
 // The program's own full path at the start of the line, unquoted, is the

@@ -84,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "002E\x81"
                   "002E\\x",
                   false},
+        // An escape of a character that has its own Windows-1250 byte ("á",
+        // "Ranoslov"'s own "R"): no writer makes it.
+        EntryCase{"EscapedPlainLetter",
+                  "F" + Folder +
+                      "\\\x81"
+                      "00E1.txt",
+                  false},
+        EntryCase{"EscapedPlainLetterInTheFolderName",
+                  "FC:\\Program Files\\\x81"
+                  "0052anoslov\\x",
+                  false},
+        // A Windows-1250 log's own byte 0x81, read as U+0081, is a character.
+        EntryCase{"TheCharacter81",
+                  "F" + Folder +
+                      "\\\x81"
+                      "0081.txt",
+                  true},
         EntryCase{"EscapedSeparator",
                   "FC:\\Program Files\\Ranoslov\x81"
                   "005C..\\x",
