@@ -3,6 +3,8 @@
 // under either encoding rule; then what the rules make of encoded files.
 #include "../../../common/line_reader.h"
 
+#include "../../../common/encoding.h"
+
 #include <gtest/gtest.h>
 #include <stdint.h>
 #include <string.h>
@@ -357,4 +359,167 @@ TEST(EncodedFiles, AReadErrorEndsTheDataAsInAnyFile) {
   EXPECT_EQ(ReadLines(LittleEndianMark + Utf16("ab\ncd\n"), 4, AnyTextEncoding, failed, 10),
             std::vector<std::string>{"ab"});
   EXPECT_TRUE(failed);
+}
+
+// The reader against a reference that decodes a whole file at once and then
+// splits it, over generated files: every encoding and mark, line ends and
+// Ctrl-Z, characters Windows-1250 lacks, a Windows-1250 file's own 0x81,
+// lengths around the block's edge, reads of every size, and read errors
+// anywhere, after which the lines given must be the first of the error-free
+// ones. Seeded, so that a failure comes back at will.
+namespace {
+
+enum class Kind { Windows1250Bytes, Utf8, Utf8Marked, Utf16LittleEndian, Utf16BigEndian };
+
+struct Generated {
+  std::string bytes, inner;
+  FileEncodingRule rule;
+};
+
+void AppendInnerUnit(std::string& inner, uint16_t unit) {
+  Text text{};
+  AppendUnit(text, unit);
+  inner.append(TextBytes(text), text.length);
+  TextRelease(text);
+}
+
+void AppendUtf8Point(std::string& bytes, uint32_t point) {
+  if (point < 0x80) {
+    bytes += static_cast<char>(point);
+  } else if (point < 0x800) {
+    bytes += static_cast<char>(0xC0 | point >> 6);
+    bytes += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    bytes += static_cast<char>(0xE0 | point >> 12);
+    bytes += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    bytes += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | point >> 18);
+    bytes += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+    bytes += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    bytes += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
+// A file of about `length` bytes in the kind's encoding, and what it reads
+// as in the inner encoding.
+Generated Generate(Kind kind, size_t length, std::mt19937& random) {
+  // Code points; 0x1A only after a letter, so that it never starts a line.
+  static const uint32_t Points[] = {'a', 'b', ' ', '1', '\r', '\n', 0x00E1, 0x010D, 0x011B, 0x017E, 0x0414, 0x1F600};
+  static const unsigned char Windows1250[] = {'a', 'b', ' ', '1', '\r', '\n', 0xE1, 0xE8, 0xEC, 0x9E, 0x81, 0xFF};
+  Generated file;
+  bool utf16 = kind == Kind::Utf16LittleEndian || kind == Kind::Utf16BigEndian;
+  file.rule = kind == Kind::Windows1250Bytes && random() % 2 ? MarkedUtf8Only : AnyTextEncoding;
+  if (kind == Kind::Utf8Marked) file.bytes = Utf8Mark;
+  if (kind == Kind::Utf16LittleEndian) file.bytes = LittleEndianMark;
+  if (kind == Kind::Utf16BigEndian) file.bytes = BigEndianMark;
+  while (file.bytes.size() < length) {
+    size_t pick = random() % 12;
+    bool ctrlZ = random() % 50 == 0;
+    if (kind == Kind::Windows1250Bytes) {
+      unsigned char byte = Windows1250[pick];
+      file.bytes += static_cast<char>(byte);
+      if (byte == 0x81)
+        AppendInnerUnit(file.inner, 0x0081);
+      else
+        file.inner += static_cast<char>(byte);
+      if (ctrlZ) file.bytes += "a\x1A", file.inner += "a\x1A";
+      continue;
+    }
+    uint32_t point = Points[pick];
+    std::vector<uint32_t> points = {point};
+    if (ctrlZ) points = {point, 'a', 0x1A};
+    for (uint32_t each : points) {
+      std::vector<uint16_t> units;
+      if (each >= 0x10000)
+        units = {static_cast<uint16_t>(0xD800 + ((each - 0x10000) >> 10)),
+                 static_cast<uint16_t>(0xDC00 + ((each - 0x10000) & 0x3FF))};
+      else
+        units = {static_cast<uint16_t>(each)};
+      for (uint16_t unit : units) AppendInnerUnit(file.inner, unit);
+      if (!utf16) {
+        AppendUtf8Point(file.bytes, each);
+        continue;
+      }
+      for (uint16_t unit : units) {
+        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        file.bytes += kind == Kind::Utf16BigEndian ? std::string{high, low} : std::string{low, high};
+      }
+    }
+  }
+  // A file of Windows-1250 bytes that happen to be valid UTF-8 is UTF-8 to
+  // a reader that may choose: as the reference, any file below a block.
+  bool unmarkedUtf8 = kind == Kind::Windows1250Bytes && file.rule == AnyTextEncoding &&
+                      IsValidUtf8(file.bytes.data(), file.bytes.size(), false) &&
+                      std::any_of(file.bytes.begin(), file.bytes.end(), [](char c) { return c & 0x80; });
+  if (unmarkedUtf8) {
+    Text text{};
+    AppendUtf8(text, file.bytes.data(), file.bytes.size());
+    file.inner.assign(TextBytes(text), text.length);
+    TextRelease(text);
+  }
+  // Without a mark, only a file that has not yet begun with another encoding
+  // is decided as a whole by the reader: a UTF-8 file is read as the
+  // Windows-1250 bytes it would be, were it invalid.
+  if (kind == Kind::Utf8 && file.rule == AnyTextEncoding) {
+    file.inner.clear();
+    Text text{};
+    AppendUtf8(text, file.bytes.data(), file.bytes.size());
+    file.inner.assign(TextBytes(text), text.length);
+    TextRelease(text);
+  }
+  return file;
+}
+
+std::vector<std::string> SplitReference(const std::string& inner) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < inner.size() && inner[i] != '\x1A';) {
+    size_t end = inner.find_first_of("\r\n", i);
+    if (end == std::string::npos) {
+      lines.push_back(inner.substr(i));
+      break;
+    }
+    lines.push_back(inner.substr(i, end - i));
+    i = end + (inner[end] == '\r' && end + 1 < inner.size() && inner[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(LineReaderAgainstAReference, AgreesOnGeneratedFilesAndEndsEarlyOnAReadError) {
+  std::mt19937 random(2026);
+  const size_t Block = 64 * 1024;
+  const Kind kinds[] = {Kind::Windows1250Bytes, Kind::Utf8, Kind::Utf8Marked, Kind::Utf16LittleEndian,
+                        Kind::Utf16BigEndian};
+  for (int round = 0; round < 150; ++round) {
+    Kind kind = kinds[random() % 5];
+    // Unmarked files that a reader decides on stay within one block: the
+    // reference decides on the whole file.
+    bool unmarked = kind == Kind::Windows1250Bytes || kind == Kind::Utf8;
+    size_t lengths[] = {random() % 300, Block - 8 + random() % 16, Block * 2 + random() % 5000};
+    size_t length = lengths[random() % (unmarked ? 1 : 3)];
+    if (unmarked && random() % 4 == 0) length = Block - 40 - random() % 100;
+    Generated file = Generate(kind, length, random);
+    std::vector<std::string> expected = SplitReference(file.inner);
+    size_t chunks[] = {1, 2, 3, 7, Block - 1, Block, Block + 1, 1 + random() % 9000, Whole};
+    for (size_t chunk : chunks) {
+      if (chunk < 4 && file.bytes.size() > 20000) continue;
+      bool failed;
+      ASSERT_EQ(ReadLines(file.bytes, chunk, file.rule, failed), expected)
+          << "round " << round << ", blocks of " << chunk << ", " << file.bytes.size() << " bytes";
+      ASSERT_FALSE(failed);
+    }
+    for (int error = 0; error < 3; ++error) {
+      size_t failAt = file.bytes.empty() ? 0 : random() % file.bytes.size();
+      size_t chunk = chunks[random() % 9];
+      if (chunk < 4 && file.bytes.size() > 20000) chunk = Whole;
+      bool failed;
+      std::vector<std::string> lines = ReadLines(file.bytes, chunk, file.rule, failed, failAt);
+      ASSERT_TRUE(failed) << "round " << round << ", error at " << failAt;
+      ASSERT_LE(lines.size(), expected.size()) << "round " << round << ", error at " << failAt;
+      ASSERT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin()))
+          << "round " << round << ", error at " << failAt << ", blocks of " << chunk;
+    }
+  }
 }
