@@ -386,6 +386,17 @@ def reminders_in_encoding(encoding, mark=b""):
     return run
 
 
+def reminders_in_windows_1250(args):
+    """As Notepad saves ANSI: Windows-1250, here with the file's only byte
+    above ASCII its very last, the "ě" of "Evě", with no line end after it:
+    the start of a UTF-8 character that the end of the file cuts."""
+    text = b"Zavolat mame\r\nPO zavolat Ev\xec"
+    with work_folder(args, text) as folder:
+        records = drive(args, folder=folder, date=MONDAY_5_MARCH % args.year)
+    check_boxes(*records, two_boxes("Hesla 5.3.", 5, 3)(args) + [
+        viewer_box(UNDATED, "Zavolat mame"), viewer_box("Pondělí", "zavolat Evě")])
+
+
 PERSONAL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 
 
@@ -432,6 +443,7 @@ VIEWER_CASES = {
     "reminder_file_sharing": reminder_file_sharing,
     "reminders_in_a_large_file": reminders_in_a_large_file,
     "reminders_in_utf8": reminders_in_encoding("utf-8"),
+    "reminders_in_windows_1250": reminders_in_windows_1250,
     "reminders_in_utf8_with_mark": reminders_in_encoding("utf-8", b"\xef\xbb\xbf"),
     "reminders_in_utf16_little_endian": reminders_in_encoding("utf-16-le", b"\xff\xfe"),
     "reminders_in_utf16_big_endian": reminders_in_encoding("utf-16-be", b"\xfe\xff"),
