@@ -18,6 +18,7 @@ import re
 import shutil
 import sys
 import threading
+import time
 import zipfile
 
 from wine_session import Box, FreshPrefix, check, check_boxes, check_equal, check_shortcut, cp, edition
@@ -414,10 +415,21 @@ def manual_shortcut_opens_the_page(session, programs):
     for key, value in ((classes + ".htm", "Ranoslov.Zkouska"),
                        (classes + "Ranoslov.Zkouska\\shell\\open\\command", '"%s" "%%1"' % browser)):
         check_equal(session.wine("reg", "add", key, "/ve", "/d", value, "/f"), 0, "reg add " + key)
-    # As a double click does: the shell opens the shortcut's target.
+    # As a double click does: the shell opens the shortcut's target. Wine's
+    # shell hands no process back for a shortcut it resolves, so "start
+    # /wait" may return before the browser has run: the note it writes, a
+    # whole line, is waited for.
     check_equal(session.wine("start", "/wait", product.manual_link), 0, "exit code of start")
-    with open(session.host(browser + ".txt"), encoding="utf-8") as f:
-        command_line = f.read().split("\n")[0]
+    note = session.host(browser + ".txt")
+    for _ in range(300):
+        if os.path.exists(note):
+            with open(note, encoding="utf-8") as f:
+                written = f.read()
+            if "\n" in written:
+                break
+        time.sleep(0.1)
+    check(os.path.exists(note), "the browser was not started")
+    command_line = written.split("\n")[0]
     check(command_line.endswith('"%s\\%s"' % (product.folder, product.page)), "the page opened: " + command_line)
 
 
