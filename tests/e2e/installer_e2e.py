@@ -421,13 +421,16 @@ def manual_shortcut_opens_the_page(session, programs):
     # whole line, is waited for.
     check_equal(session.wine("start", "/wait", product.manual_link), 0, "exit code of start")
     note = session.host(browser + ".txt")
-    for _ in range(300):
+    for waited in range(300):
         if os.path.exists(note):
             with open(note, encoding="utf-8") as f:
                 written = f.read()
             if "\n" in written:
                 break
         time.sleep(0.1)
+    if waited:
+        print("the browser's note came %.1f s after start returned (Wine's start does not wait behind a shortcut)"
+              % (waited / 10))
     check(os.path.exists(note), "the browser was not started")
     command_line = written.split("\n")[0]
     check(command_line.endswith('"%s\\%s"' % (product.folder, product.page)), "the page opened: " + command_line)
