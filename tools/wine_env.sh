@@ -152,11 +152,19 @@ manage_windows() {
 
 # Makes the prefix with its settings, before any session runs in it: every
 # process of a session reads them at its start.
+# A failed wineboot tells why in the run's own output: the session's folder,
+# and its log, may be gone before anybody reads it.
+wineboot_failed() {
+  say "wineboot failed (see $log); its end:"
+  tail -n 40 "$log" >&2
+  exit 1
+}
+
 create_prefix() {
   say "creating the Wine prefix $prefix"
   rm -rf "$prefix"
   if ! wine_step 180 "$loader" wineboot -i; then
-    [ "$bits" = 32 ] || { say "wineboot failed (see $log)"; exit 1; }
+    [ "$bits" = 32 ] || wineboot_failed
     # Under qemu 7.2 a 32-bit wineboot now and then dies of a signal the
     # emulator mishandles ("uncaught target signal 11"; once "stack smashing
     # detected"): qemu's fault, not ours. One more try on a new prefix,
@@ -165,7 +173,7 @@ create_prefix() {
     wine_step 30 wineserver -k || true
     wine_step 60 wineserver -w || true
     rm -rf "$prefix"
-    wine_step 180 "$loader" wineboot -i || { say "wineboot failed (see $log)"; exit 1; }
+    wine_step 180 "$loader" wineboot -i || wineboot_failed
   fi
   manage_windows || { say "the prefix did not take its settings (see $log)"; exit 1; }
   # The server writes the registry to the prefix when it ends.
