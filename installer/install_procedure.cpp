@@ -19,15 +19,13 @@ static ShortText Joined(const char* first, const char* second, const char* third
   return text;
 }
 
-// The names of the items the installer puts in its folder; the longest of
-// them must fit with the folder, or the folder can't be used.
-static const char* const FolderItems[] = {"\\REMOVE.DAT", "\\REMOVE.EXE", "\\" PRODUCT_VIEWER, "\\" PRODUCT_MANUAL,
-                                          "\\" PRODUCT_MANUAL_PAGE};
-
-static bool ItemsFitIn(const ShortText& folder) {
-  for (const char* item : FolderItems)
-    if (!Fits(folder, item)) return false;
-  return true;
+// The path of the item `name` in `folder`; false when it would have to be
+// cut, and would then name another item.
+static bool ItemPath(ShortText& path, const ShortText& folder, const char* name) {
+  path = Joined(folder.bytes, "\\");
+  bool whole = Fits(path, name);
+  Append(path, name);
+  return whole;
 }
 
 // Saves and logs the shortcut `name` in `folder` (ending with "\\") to
@@ -54,10 +52,16 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
   FileHandle pageFile = OpenFileHeld(PRODUCT_MANUAL_PAGE);
   const FileHandle held[] = {ownFile, viewerFile, manualFile, pageFile};
 
-  ShortText installFolder;
+  // Every item's path in the folder must be whole, or the folder can't be
+  // used.
+  ShortText installFolder, logPath, launcher, viewer, manual, page;
   FindInstallFolder(kind, installFolder);
-  ShortText logPath = Joined(installFolder.bytes, "\\", RemovalLogName);
-  bool usable = Length(installFolder) > 0 && ItemsFitIn(installFolder);
+  bool usable = Length(installFolder) > 0;
+  usable = ItemPath(logPath, installFolder, RemovalLogName) && usable;
+  usable = ItemPath(launcher, installFolder, LauncherName) && usable;
+  usable = ItemPath(viewer, installFolder, PRODUCT_VIEWER) && usable;
+  usable = ItemPath(manual, installFolder, PRODUCT_MANUAL) && usable;
+  usable = ItemPath(page, installFolder, PRODUCT_MANUAL_PAGE) && usable;
   bool installSucceeded = usable && OpenRemovalLog(logPath.bytes, true);
   if (!installSucceeded && usable) {
     // The folder is recorded by hand, with the log that lies in it.
@@ -72,10 +76,6 @@ RunOutcome InstallProcedure(InstallKind kind, bool startupAsked) {
     return RunNotDone;
   }
 
-  ShortText launcher = Joined(installFolder.bytes, "\\", LauncherName);
-  ShortText viewer = Joined(installFolder.bytes, "\\" PRODUCT_VIEWER);
-  ShortText manual = Joined(installFolder.bytes, "\\" PRODUCT_MANUAL);
-  ShortText page = Joined(installFolder.bytes, "\\" PRODUCT_MANUAL_PAGE);
   // Quoted: unquoted, the system would try "C:\Program.exe" first.
   ShortText command = Joined("\"", launcher.bytes, "\"");
   ShortText quietCommand = Joined(command.bytes, " ", SilentSwitch);

@@ -25,8 +25,9 @@ struct SetAside {
 // A file that can't be deleted because a program runs from it (the
 // launcher, which waits for this worker, or a viewer still open) can still
 // be renamed: it is moved into the worker's folder and deleted with it at
-// the next start. Without administrator rights that deletion can't be
-// scheduled, and the file stays there.
+// the next start (the folder is scheduled again after it, see below).
+// Without administrator rights that deletion can't be scheduled, and the
+// file stays there.
 static bool MoveAside(const char* path, SetAside& aside) {
   const char* name = strrchr(path, '\\');
   ShortText target = aside.folder;
@@ -99,7 +100,9 @@ RunOutcome UninstallWorker(InstallKind kind) {
   for (size_t index = list.count; index > 0; --index)
     removed = UndoLine(list.lines[index - 1], scope, aside) && removed;
   ReleaseLines(list);
-  // The folder once more, after the files put into it.
+  // Not a retry: the system deletes in the order of scheduling, and a
+  // folder only once it is empty, so the folder is scheduled again after
+  // the files put into it.
   if (aside.used) DeleteAtRestart(aside.folder.bytes);
 
   if (removed)

@@ -66,7 +66,8 @@ TEST_F(Worker, UndoesTheLinesFromTheLastToTheFirst) {
 
 // A program file a process still runs from, as the launcher that waits for
 // the worker: it can't be deleted, but is moved into the worker's folder and
-// deleted at the next start, after which the folder is scheduled once more.
+// deleted at the next start; the folder's own deletion is scheduled after it,
+// since the system deletes in that order and a folder only once empty.
 TEST_F(Worker, MovesARunningProgramFileAsideIntoItsOwnFolder) {
   struct {
     bool elevated;
