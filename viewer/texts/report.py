@@ -9,11 +9,15 @@ VERSES defaults to bkr.tsv beside this script.
 The figures: texts per testament, part of the Bible and book; the lengths
 (Windows-1250 bytes, reference included, as the viewer's table holds them)
 and their distribution; the longest texts and the longest day shown in one
-box; and every verse used more than once in the year. Then, across the
-editions of every <year>.refs beside this script and REFS, each day whose
-pair is the same as the same date's pair in another edition: the first texts
-share a verse and so do the second texts. Exit status 1 when a verse is used
-twice, a pair repeats another edition's, or the references are refused.
+box; every verse used more than once in the year; and the psalm texts that
+open with a title of one word. Then, across the
+editions of every <year>.refs beside this script and REFS: every pair two
+editions share, on any dates (the first texts share a verse and so do the
+second texts), and for every two editions how many texts of each share a
+verse with any text of the other. Exit status 1 when a verse is used twice
+in a year, two editions share a pair, a later edition shares verses with an
+earlier one in more than a quarter of its texts, or the references are
+refused.
 """
 import csv
 import os
@@ -30,6 +34,9 @@ PARTS = (('SZ', 'Law', 1, 5), ('SZ', 'History', 6, 17), ('SZ', 'Wisdom and Psalm
          ('NZ', 'Letters', 45, 65), ('NZ', 'Revelation', 66, 66))
 BUCKETS = ((30, 59), (60, 89), (90, 119), (120, 149), (150, 199), (200, 255), (256, 392))
 LONGEST = 12
+# Psalm titles of one word that open the psalm's first verse; a text opening
+# with one reads as if it began with a stray word ("Davidův. Hospodin ...").
+LONE_TITLE = re.compile(r'(?:Davidův|Žalm|Šalomounovi|Aleph)\. ')
 
 
 def book_numbers(verses_path):
@@ -108,6 +115,8 @@ def report(texts, numbers, out):
     out.write('\nVerses: %d, used more than once: %s\n' %
               (len({verse for _, _, reference, _ in texts for verse in verses_of(reference)}),
                '; '.join(repeated) if repeated else 'none'))
+    titles = lone_titles(texts)
+    out.write('Texts opening with a psalm title of one word: %s\n' % ('; '.join(titles) if titles else 'none'))
     return len(repeated)
 
 
@@ -123,6 +132,12 @@ def repeated_verses(texts):
     return repeated
 
 
+def lone_titles(texts):
+    """["15.1. Ž 27,1"] for every psalm text that opens with a title of one word."""
+    return ['%s %s' % (date, reference) for date, _, reference, text in texts
+            if reference.startswith('Ž ') and LONE_TITLE.match(text)]
+
+
 def readable(reference):
     """Whether a reference names verses (its book and verses may still be wrong)."""
     try:
@@ -131,22 +146,44 @@ def readable(reference):
         return False
 
 
-def same_pairs(editions):
-    """Days whose pair is another edition's pair of the same date, given
-    {year: [(date, first reference, second reference)]}: both texts share a
-    verse with the other edition's texts of that date."""
+def shared_pairs(editions):
+    """Pairs two editions share, on any dates, given {year: [(date, first
+    reference, second reference)]}: the first texts share a verse and so do
+    the second texts."""
     found = []
     years = sorted(editions)
-    pairs = {year: {date: (set(verses_of(first)), set(verses_of(second))) for date, first, second in editions[year]}
-             for year in years}
+    verses = {year: [(date, first, second, set(verses_of(first)), set(verses_of(second)))
+                     for date, first, second in editions[year]] for year in years}
     for index, year in enumerate(years):
         for other in years[index + 1:]:
-            for date, first, second in editions[year]:
-                there = pairs[other].get(date)
-                if there and pairs[year][date][0] & there[0] and pairs[year][date][1] & there[1]:
-                    other_refs = next((f, s) for d, f, s in editions[other] if d == date)
-                    found.append('%s: %d %s, %s and %d %s, %s' % (date, year, first, second, other, *other_refs))
+            for date, first, second, firsts, seconds in verses[year]:
+                for there, other_first, other_second, other_firsts, other_seconds in verses[other]:
+                    if firsts & other_firsts and seconds & other_seconds:
+                        found.append('%d %s %s, %s and %d %s %s, %s' %
+                                     (year, date, first, second, other, there, other_first, other_second))
     return found
+
+
+def repeated_references(editions):
+    """[(year, other, texts, repeats)] for every two editions, the earlier
+    first and then the later: of year's texts, how many share a verse with
+    any text of other."""
+    verses = {year: [set(verses_of(reference)) for _, *references in days for reference in references]
+              for year, days in editions.items()}
+    found = []
+    years = sorted(editions)
+    for index, year in enumerate(years):
+        for other in years[index + 1:]:
+            for one, two in ((year, other), (other, year)):
+                all_of_two = set().union(*verses[two])
+                found.append((one, two, len(verses[one]), sum(bool(text & all_of_two) for text in verses[one])))
+    return found
+
+
+def too_many_repeats(repeats):
+    """The lines of repeated_references where a later edition repeats an
+    earlier one's verses in more than a quarter of its texts."""
+    return [line for line in repeats if line[0] > line[1] and 4 * line[3] > line[2]]
 
 
 def main(argv):
@@ -176,11 +213,18 @@ def main(argv):
             failed = report(year_texts(path, books), numbers, sys.stdout) or failed
     except (build_table.SourceError, OSError, ValueError) as error:
         raise SystemExit(str(error))
-    same = same_pairs(editions)
+    shared, repeats = shared_pairs(editions), repeated_references(editions)
+    too_many = too_many_repeats(repeats)
     if len(editions) > 1:
-        sys.stdout.write('\nEditions: %s; the same pair on the same date: %s\n' %
-                         (', '.join(str(year) for year in sorted(editions)), '; '.join(same) if same else 'none'))
-    return 1 if failed or same else 0
+        sys.stdout.write('\nEditions: %s\nPairs shared between editions, on any dates: %s\n' %
+                         (', '.join(str(year) for year in sorted(editions)), len(shared) if shared else 'none'))
+        sys.stdout.writelines('  %s\n' % line for line in shared)
+        sys.stdout.write('Texts that share a verse with another edition (a later one: at most a quarter)\n')
+        for line in repeats:
+            year, other, count, repeated = line
+            sys.stdout.write('  of %d with %d: %4d of %d%s\n' %
+                             (year, other, repeated, count, ', more than a quarter' if line in too_many else ''))
+    return 1 if failed or shared or too_many else 0
 
 
 if __name__ == '__main__':

@@ -277,21 +277,43 @@ class Repeats(unittest.TestCase):
             with self.subTest(texts):
                 self.assertEqual(report.repeated_verses([(date, None, ref, None) for date, ref in texts]), repeated)
 
-    def test_the_same_pair_on_the_same_date_in_two_editions(self):
+    def test_psalm_texts_opening_with_a_title_of_one_word(self):
+        texts = [('1.1.', 'SZ', 'Ž 27,1', 'Davidův. Hospodin světlo mé a spasení mé (Ž 27,1)'),
+                 ('2.1.', 'SZ', 'Ž 23,1', 'Žalm Davidův. Hospodin jest můj pastýř (Ž 23,1)'),
+                 ('3.1.', 'SZ', 'Ž 111,1', 'Halelujah. Oslavovati budu Hospodina (Ž 111,1)'),
+                 ('4.1.', 'SZ', 'Ž 98,1-2', 'Žalm. Zpívejte Hospodinu píseň novou (Ž 98,1-2)')]
+        self.assertEqual(report.lone_titles(texts), ['1.1. Ž 27,1', '4.1. Ž 98,1-2'])
+
+    def test_pairs_shared_between_editions_on_any_dates(self):
         cases = [
             ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 23,1', 'J 10,11')]},
-             ['1.1.: 2007 Ž 23,1, J 10,11 and 2026 Ž 23,1, J 10,11']),
-            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 23,1-2', 'J 10,11-12')]},
-             ['1.1.: 2007 Ž 23,1, J 10,11 and 2026 Ž 23,1-2, J 10,11-12']),
+             ['2007 1.1. Ž 23,1, J 10,11 and 2026 1.1. Ž 23,1, J 10,11']),
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('9.5.', 'Ž 23,1-2', 'J 10,11-12')]},
+             ['2007 1.1. Ž 23,1, J 10,11 and 2026 9.5. Ž 23,1-2, J 10,11-12']),
             ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 23,1', 'J 10,14')]}, []),
-            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('2.1.', 'Ž 23,1', 'J 10,11')]}, []),
+            # Each text is repeated, but on two different days: not a pair.
+            ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('3.1.', 'Ž 23,1', 'J 1,1'), ('4.1.', 'Ž 1,1', 'J 10,11')]},
+             []),
             ({2007: [('1.1.', 'Ž 23,1', 'J 10,11')], 2026: [('1.1.', 'Ž 24,1', 'J 10,11')],
-              2027: [('1.1.', 'Ž 24,1', 'J 10,11')]},
-             ['1.1.: 2026 Ž 24,1, J 10,11 and 2027 Ž 24,1, J 10,11']),
+              2027: [('31.12.', 'Ž 24,1', 'J 10,11')]},
+             ['2026 1.1. Ž 24,1, J 10,11 and 2027 31.12. Ž 24,1, J 10,11']),
         ]
         for editions, found in cases:
             with self.subTest(editions):
-                self.assertEqual(report.same_pairs(editions), found)
+                self.assertEqual(report.shared_pairs(editions), found)
+
+    def test_texts_that_share_a_verse_with_another_edition(self):
+        editions = {2026: [('1.1.', 'Ž 23,1', 'J 10,11'), ('2.1.', 'Ž 24,1', 'J 1,1')],
+                    2027: [('1.1.', 'Ž 23,1-2', 'Mt 1,1'), ('5.1.', 'Ž 25,1', 'J 1,1-2')]}
+        self.assertEqual(report.repeated_references(editions), [(2026, 2027, 4, 2), (2027, 2026, 4, 2)])
+        cases = [
+            ([(2026, 2007, 4, 1), (2007, 2026, 4, 1)], []),
+            ([(2027, 2026, 4, 2), (2026, 2027, 4, 4)], [(2027, 2026, 4, 2)]),
+            ([(2027, 2026, 730, 182), (2027, 2007, 730, 183)], [(2027, 2007, 730, 183)]),
+        ]
+        for repeats, too_many in cases:
+            with self.subTest(repeats):
+                self.assertEqual(report.too_many_repeats(repeats), too_many)
 
 
 class BadRefs(unittest.TestCase):
